@@ -23,7 +23,7 @@ struct LogLine {
 };
 
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     virtual void Write(LogLevel level, std::string_view text) = 0;
     // A sink that wants every line whatever the log level (the memory sink of tests).
@@ -32,25 +32,25 @@ public:
 
 // Writes "[level] text" to stderr.
 class ConsoleLogSink final : public LogSink {
-public:
+  public:
     void Write(LogLevel level, std::string_view text) override;
 };
 
 // Appends "yyyy-mm-dd hh:mm:ss.mmm [level] text" to a file, flushed per line.
 class FileLogSink final : public LogSink {
-public:
+  public:
     explicit FileLogSink(const std::string& path);
     ~FileLogSink() override;
     bool ok() const { return file_ != nullptr; }
     void Write(LogLevel level, std::string_view text) override;
 
-private:
+  private:
     std::FILE* file_ = nullptr;
 };
 
 // Keeps every line; tests read it.
 class MemoryLogSink final : public LogSink {
-public:
+  public:
     void Write(LogLevel level, std::string_view text) override;
     bool ReceivesAllLevels() const override { return true; }
     std::vector<LogLine> lines() const;
@@ -58,13 +58,13 @@ public:
     bool Contains(LogLevel level, std::string_view fragment) const;
     void Clear();
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<LogLine> lines_;
 };
 
 class Log {
-public:
+  public:
     static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }

@@ -14,7 +14,7 @@ struct ObjectLife {
 };
 
 class Object {
-public:
+  public:
     Object() : life_(std::make_shared<ObjectLife>()) {}
     virtual ~Object() { life_->alive = false; }
     Object(const Object&) = delete;
@@ -22,13 +22,13 @@ public:
 
     const std::shared_ptr<ObjectLife>& life() const { return life_; }
 
-private:
+  private:
     std::shared_ptr<ObjectLife> life_;
 };
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) {
@@ -39,8 +39,8 @@ public:
     }
     Ref(T& target) : Ref(&target) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : life_(other.life_), ptr_(other.ptr_) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : life_(other.life_), ptr_(other.ptr_) {}
 
     T* get() const { return life_ && life_->alive ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
@@ -59,7 +59,7 @@ public:
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
     bool operator==(const T* other) const { return get() == other; }
 
-private:
+  private:
     template <class U>
     friend class Ref;
     std::shared_ptr<ObjectLife> life_;

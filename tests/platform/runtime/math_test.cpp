@@ -17,8 +17,8 @@ TEST(MathTest, EulerRoundTripsIntoZeroTo360) {
     for (const auto& c : cases) {
         const Vector3 got = math::EulerAngles(math::Euler(c.in));
         for (int i = 0; i < 3; ++i) {
-            EXPECT_NEAR(got[i], c.out[i], 1e-3f) << "axis " << i << " of " << c.in.x << ","
-                                                 << c.in.y << "," << c.in.z;
+            EXPECT_NEAR(got[i], c.out[i], 1e-3f)
+                << "axis " << i << " of " << c.in.x << "," << c.in.y << "," << c.in.z;
         }
     }
 }

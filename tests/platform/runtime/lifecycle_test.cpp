@@ -1,0 +1,264 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/test_world.h"
+
+namespace engine {
+namespace {
+
+using testing::TestWorld;
+using Events = std::vector<std::string>;
+
+// Records every lifecycle step as "name:Step".
+class Recorder : public Component {
+  public:
+    Recorder(Events* events, std::string label) : events_(events), label_(std::move(label)) {}
+    std::function<void()> onAwake, onStart, onUpdate;
+
+  protected:
+    void Awake() override {
+        Add("Awake");
+        if (onAwake) onAwake();
+    }
+    void OnEnable() override { Add("OnEnable"); }
+    void Start() override {
+        Add("Start");
+        if (onStart) onStart();
+    }
+    void Update() override {
+        Add("Update");
+        if (onUpdate) onUpdate();
+    }
+    void LateUpdate() override { Add("LateUpdate"); }
+    void OnDisable() override { Add("OnDisable"); }
+    void OnDestroy() override { Add("OnDestroy"); }
+
+  private:
+    void Add(const char* step) { events_->push_back(label_ + ":" + step); }
+    Events* events_;
+    std::string label_;
+};
+
+class LifecycleTest : public TestWorld {
+  protected:
+    Events events;
+    Recorder& Attach(GameObject& go, const std::string& label) {
+        return go.AddComponent<Recorder>(&events, label);
+    }
+    Events Take() { return std::exchange(events, {}); }
+};
+
+TEST_F(LifecycleTest, SceneBuildWakesEverythingBeforeAnyStart) {
+    runtime().AddScene(0, "Test", [&] {
+        auto& a = Make("a");
+        Attach(a, "a");
+        auto& b = Make("b", &a.transform());
+        Attach(b, "b");
+        auto& hidden = Make("hidden");
+        hidden.SetActive(false);
+        Attach(hidden, "hidden");
+    });
+    runtime().LoadSceneNow(0);
+    EXPECT_EQ(Take(), (Events{"a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable"}));
+    Step();
+    EXPECT_EQ(Take(), (Events{"a:Start", "b:Start", "a:Update", "b:Update", "a:LateUpdate",
+                              "b:LateUpdate"}));
+    // An object that starts inactive wakes when first activated, starts the frame after.
+    auto* hidden = runtime().roots()[1];
+    hidden->gameObject().SetActive(true);
+    EXPECT_EQ(Take(), (Events{"hidden:Awake", "hidden:OnEnable"}));
+    Step();
+    EXPECT_EQ(Take()[0], "hidden:Start");
+}
+
+TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
+    auto& host = Make("host");
+    auto& rec = Attach(host, "host");
+    Step();
+    Take();
+    rec.onUpdate = [&] {
+        Attach(Make("late"), "late");
+        rec.onUpdate = nullptr;
+    };
+    Step();
+    EXPECT_EQ(Take(), (Events{"host:Update", "late:Awake", "late:OnEnable", "host:LateUpdate"}));
+    Step();
+    EXPECT_EQ(Take(), (Events{"late:Start", "host:Update", "late:Update", "host:LateUpdate",
+                              "late:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DeactivationDisablesSubtreeAndStopsItsRoutines) {
+    auto& parent = Make("parent");
+    auto& child = Make("child", &parent.transform());
+    Attach(parent, "p");
+    auto& c = Attach(child, "c");
+    int ticks = 0;
+    c.StartRoutine([](int& t) -> Routine {
+        for (;;) {
+            co_await NextFrame();
+            ++t;
+        }
+    }(ticks));
+    Step(3);
+    EXPECT_EQ(ticks, 3);
+    Take();
+    parent.SetActive(false);
+    EXPECT_EQ(Take(), (Events{"p:OnDisable", "c:OnDisable"}));
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+    Step(3);
+    EXPECT_EQ(ticks, 3) << "a deactivated object's routines stop";
+    EXPECT_TRUE(Take().empty()) << "no Update while inactive";
+    parent.SetActive(true);
+    EXPECT_EQ(Take(), (Events{"p:OnEnable", "c:OnEnable"}));  // no second Awake
+    Step(2);
+    EXPECT_EQ(ticks, 3) << "stopped routines do not come back";
+}
+
+TEST_F(LifecycleTest, DisabledComponentGetsNoUpdateAndStartWaitsForEnable) {
+    auto& go = Make("go");
+    auto& rec = Attach(go, "r");
+    rec.SetEnabled(false);
+    EXPECT_EQ(Take(), (Events{"r:Awake", "r:OnEnable", "r:OnDisable"}));
+    Step(2);
+    EXPECT_TRUE(Take().empty());
+    rec.SetEnabled(true);
+    Step();
+    EXPECT_EQ(Take(), (Events{"r:OnEnable", "r:Start", "r:Update", "r:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameChildrenFirst) {
+    auto& parent = Make("parent");
+    auto& child = Make("child", &parent.transform());
+    Attach(parent, "p");
+    Attach(child, "c");
+    Step();
+    Take();
+    Ref<GameObject> parentRef(parent), childRef(child);
+    Destroy(parent);
+    EXPECT_TRUE(parentRef) << "still there until the frame ends";
+    Step();
+    EXPECT_EQ(Take(), (Events{"p:Update", "c:Update", "p:LateUpdate", "c:LateUpdate", "c:OnDisable",
+                              "c:OnDestroy", "p:OnDisable", "p:OnDestroy"}));
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(parentRef.get(), nullptr);
+    EXPECT_EQ(runtime().objectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyUsesGameTime) {
+    auto& go = Make("go");
+    Ref<GameObject> ref(go);
+    Destroy(go, 0.5f);
+    StepSeconds(0.45);
+    EXPECT_TRUE(ref);
+    Time::SetTimeScale(0);
+    StepSeconds(1);
+    EXPECT_TRUE(ref) << "time scale 0 holds a delayed destruction";
+    Time::SetTimeScale(1);
+    StepSeconds(0.1);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, DestroyedComponentLeavesItsObject) {
+    auto& go = Make("go");
+    auto& rec = Attach(go, "r");
+    Ref<Recorder> ref(rec);
+    Step();
+    Take();
+    Destroy(rec);
+    Step();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(go.GetComponent<Recorder>(), nullptr);
+    const Events got = Take();
+    EXPECT_EQ(got.back(), "r:OnDestroy");
+}
+
+TEST_F(LifecycleTest, RefToOneOfManyStaysValidWhileOthersGo) {
+    std::vector<Ref<GameObject>> refs;
+    for (int i = 0; i < 20; ++i)
+        refs.emplace_back(Make("o" + std::to_string(i)));
+    for (int i = 0; i < 20; i += 2)
+        Destroy(*refs[static_cast<size_t>(i)]);
+    Step();
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(static_cast<bool>(refs[static_cast<size_t>(i)]), i % 2 == 1) << i;
+        if (i % 2 == 1) {
+            EXPECT_EQ(refs[static_cast<size_t>(i)]->name(), "o" + std::to_string(i));
+        }
+    }
+    Ref<Component> base = Ref<Transform>(refs[1]->transform());
+    EXPECT_TRUE(base);
+    EXPECT_EQ(RefCast<Transform>(base).get(), &refs[1]->transform());
+}
+
+TEST_F(LifecycleTest, PrefabCopyTakesPrefabLocalPoseAndWakesWhenComplete) {
+    auto& parent = Make("parent");
+    parent.transform().SetPosition({10, 0, 0});
+    Prefab prefab{"Enemy", {1, 2, 3}, math::Euler({0, 90, 0}), {2, 2, 2}, nullptr};
+    bool childSeenInAwake = false;
+    prefab.build = [&](GameObject& root) {
+        auto& rec = Attach(root, "root");
+        rec.onAwake = [&] { childSeenInAwake = root.transform().Find("Body") != nullptr; };
+        Make("Body", &root.transform());
+    };
+    GameObject& a = Instantiate(prefab, &parent.transform());
+    GameObject& b = Instantiate(prefab, &parent.transform());
+    EXPECT_TRUE(childSeenInAwake);
+    EXPECT_NE(&a, &b);
+    EXPECT_EQ(b.transform().localPosition(), Vector3(1, 2, 3));
+    EXPECT_EQ(b.transform().position(), Vector3(11, 2, 3));
+    EXPECT_NEAR(b.transform().localEulerAngles().y, 90, 1e-3);
+    EXPECT_EQ(parent.transform().childCount(), 2);
+    EXPECT_NE(a.transform().Find("Body"), b.transform().Find("Body"));
+}
+
+TEST_F(LifecycleTest, SceneSwitchKeepsOnlyDontDestroyOnLoad) {
+    Ref<GameObject> kept, dropped;
+    runtime().AddScene(0, "Boot", [&] {
+        auto& k = Make("Service");
+        Attach(k, "service");
+        DontDestroyOnLoad(k);
+        kept = k;
+        dropped = Make("Temp");
+    });
+    runtime().AddScene(1, "Level", [&] { Attach(Make("Level"), "level"); });
+    runtime().LoadSceneNow(0);
+    Step();
+    Take();
+    SceneManager::LoadScene(1);
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 0) << "switches at end of frame";
+    Step();
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Level");
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(dropped);
+    const Events got = Take();
+    EXPECT_NE(std::find(got.begin(), got.end(), "level:Awake"), got.end());
+    EXPECT_EQ(std::find(got.begin(), got.end(), "service:OnDestroy"), got.end());
+}
+
+TEST_F(LifecycleTest, AsyncLoadIsDoneAFrameLaterWithOldSceneAliveUntilThen) {
+    runtime().AddScene(0, "A", [&] { Make("InA"); });
+    runtime().AddScene(1, "B", [&] { Make("InB"); });
+    runtime().LoadSceneNow(0);
+    auto op = SceneManager::LoadSceneAsync(1);
+    EXPECT_FALSE(op->isDone());
+    Step();
+    EXPECT_FALSE(op->isDone());
+    EXPECT_NE(GameObject::Find("InA"), nullptr);
+    Step();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(GameObject::Find("InA"), nullptr);
+    EXPECT_NE(GameObject::Find("InB"), nullptr);
+}
+
+TEST_F(LifecycleTest, UnknownSceneIsALoggedErrorNotACrash) {
+    SceneManager::LoadScene(42);
+    Step();
+    EXPECT_TRUE(log().Contains(LogLevel::Error, "build index 42"));
+}
+
+}  // namespace
+}  // namespace engine

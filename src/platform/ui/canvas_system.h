@@ -1,0 +1,62 @@
+// CanvasSystem: the runtime's canvases, and the passes over them: layout, the draw list a
+// front end renders, hit testing and the list of controls. Canvases register themselves
+// when they wake; destroyed ones drop out.
+//
+// What is on screen: canvases that are active and enabled and not hidden by a disabled
+// canvas above them (root canvases and nested ones that override sorting), bottom first by
+// sortingOrder then hierarchy order; inside each, active elements in hierarchy order. A
+// nested canvas that does not override sorting is part of its parent's layer.
+#pragma once
+
+#include <vector>
+
+#include "platform/runtime/math.h"
+#include "platform/runtime/object.h"
+#include "platform/runtime/runtime.h"
+#include "platform/ui/ui_draw_list.h"
+
+namespace engine {
+
+class Canvas;
+class GameObject;
+class Graphic;
+class Selectable;
+
+struct UiRaycastHit {
+    GameObject* gameObject = nullptr;
+    Graphic* graphic = nullptr;
+    Canvas* canvas = nullptr;
+    explicit operator bool() const { return gameObject != nullptr; }
+};
+
+// Something the pointer can act on: a control (Button, Toggle), or an object with pointer
+// handlers (control is null then).
+struct UiControlInfo {
+    GameObject* gameObject = nullptr;
+    Selectable* control = nullptr;
+    Rect screenRect;            // pixels
+    bool interactable = false;  // the control IsInteractable(); always true for handler objects
+};
+
+class CanvasSystem : public RuntimeSystem {
+  public:
+    static CanvasSystem& current();
+
+    void Register(Canvas& canvas);
+
+    std::vector<Canvas*> SortedCanvases();
+    UiDrawList BuildDrawList();
+    // The topmost raycast target at a screen point in pixels: the topmost canvas with one
+    // there, and in it the one drawn last. Targets below a CanvasGroup that does not block
+    // raycasts are passed through.
+    UiRaycastHit Raycast(Vector2 screenPoint);
+    // Active, enabled controls and pointer-handler objects on screen, in draw order.
+    std::vector<UiControlInfo> Controls();
+    // Lays out every canvas now (local positions follow anchored positions and the screen).
+    void ForceUpdateCanvases();
+
+  private:
+    std::vector<Ref<Canvas>> canvases_;
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+// The canvas UI: everything a game or a front end includes to build or draw it.
+#pragma once
+
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/canvas_system.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+#include "platform/ui/pointer_events.h"
+#include "platform/ui/raw_image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/text.h"
+#include "platform/ui/texture_ref.h"
+#include "platform/ui/toggle.h"
+#include "platform/ui/ui_draw_list.h"
+#include "platform/ui/ui_event.h"

@@ -1,29 +1,216 @@
-// CanvasManager: the controller of everything on a level scene's canvas (HUD, start panel,
-// settings, win and lose panels, collection shop, hybrid workshop). A scene singleton.
+// CanvasManager: the controller of everything on a level scene's canvas: the start panel (the
+// main menu before a level), the combat HUD, the coin counter and its coin-fly effect, the
+// settings panel, the no-ads notice, the runner-control hint, the idle interstitial timer, the
+// win and lose panels, and the doors to the collection shop and the hybrid workshop. A scene
+// singleton that sits on the canvas; it acts only when its operations are called (level flow,
+// fighters, save data, panels) and through the click handlers the scene binds to its controls.
+// Every control is named after its handler without "_Click", so automation can find it.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "combat/character_info.h"
 #include "core/singleton.h"
+#include "platform/render/render.h"
+#include "platform/runtime/prefab.h"
 #include "platform/ui/ui.h"
+#include "ui/item_character_data.h"
 
 class CanvasManager : public Kovex::Base::Singleton<CanvasManager> {
   public:
+    // ---- Scene-supplied: start panel, HUD, settings ----
+    engine::Ref<engine::CanvasScaler> _canvasScaler;
+    engine::Ref<engine::GameObject> _startPanel;
+    engine::Ref<engine::GameObject> _shadowPanel;
+    float _timeHideShadowPanel = 0.5f;
+    std::vector<engine::Ref<engine::Text>> _listWorldName;
+    engine::Ref<engine::GameObject> _imgBossFight;
+    std::vector<engine::Ref<engine::Animator>> _combatEffect;
+    std::vector<engine::Ref<engine::GameObject>> _enemyStatus;
+    engine::Ref<engine::GameObject> _combatUI;
+    engine::Ref<engine::Image> _playerIcon;
+    engine::Ref<engine::Image> _enemyIcon;
+    engine::Ref<engine::Image> _enemyHPBar;
+    engine::Ref<engine::Image> _playerHPBar;
+    engine::Ref<engine::Image> _playerHPFakeBar;
+    engine::Ref<engine::Image> _specialSkillBar;
+    engine::Ref<engine::GameObject> _btnSpecialSkill;
+    engine::Ref<engine::GameObject> _btnStartHybrid;
+    engine::Ref<engine::GameObject> _btnStartZoo;
+    engine::Ref<engine::GameObject> _btnStartMission;
+    engine::Ref<engine::GameObject> _imgNotifiMission;
+    std::vector<ItemCharacterDataRef> _listItemCharData;
+    engine::Ref<engine::GameObject> _settingPanel;
+    engine::Ref<engine::GameObject> _musicOn;
+    engine::Ref<engine::GameObject> _musicOff;
+    engine::Ref<engine::GameObject> _soundOn;
+    engine::Ref<engine::GameObject> _sounOff;
+    engine::Ref<engine::Text> _musicStatus;
+    engine::Ref<engine::Text> _soundStatus;
+    std::vector<engine::Ref<engine::Text>> _listTextCoin;
+    engine::Ref<engine::GameObject> _missionPanel;
+    engine::Ref<engine::GameObject> _boosterPanel;
+    engine::Prefab _noAdsObject;
+    engine::Ref<engine::Transform> _coinTranform;
+    engine::Ref<engine::Transform> _panelCoinTraform;
+    engine::Ref<engine::Animator> _coinAni;
+    float _timeCoinAni = 0.6f;
+    float _timeDisCoinPlay = 0.05f;
+    engine::Ref<engine::GameObject> _btnChestIdle;
+    engine::Ref<engine::GameObject> _btnLand;
+    engine::Prefab _ratePanel;
+    std::vector<engine::Ref<engine::GameObject>> _giftUIInListMap;
+    engine::Ref<engine::GameObject> _tutorialNewCotrolPanel;
+
+    // ---- Scene-supplied: win and lose panels ----
+    engine::Ref<engine::GameObject> _winPanel;
+    engine::Ref<engine::GameObject> _3dObjectWinClaimParrent;
+    std::vector<engine::Ref<engine::Text>> _txtRewardCoins;
+    engine::Ref<engine::GameObject> _imgRaw_RewardAnimal;
+    engine::Ref<engine::GameObject> _imgEgg;
+    engine::Ref<engine::Image> _imgRewardAnimalbar;
+    engine::Ref<engine::GameObject> _getAnimalPanel;
+    float _startValueReward = 0;  // the scene's values below level 18
+    float _endValueReward = 0;
+    engine::Ref<engine::Button> _btnNext;
+    engine::Ref<engine::Text> _txtCoinAdsReward;
+    engine::Ref<engine::Transform> _spinPoint;
+    float _spinTimeAni = 1;
+    engine::Ref<engine::GameObject> _txtCollect;
+    engine::Ref<engine::GameObject> _txtNothankGetAnimal;
+    float _timeShowBtnCollect = 2;
+    engine::Ref<engine::GameObject> _losePanel;
+    engine::Ref<engine::GameObject> _btnRestart;
+    float _timeShowRestart = 2;
+    engine::Ref<engine::GameObject> _effectClaimAnimal;
+
+    // ---- Scene-supplied: the shop and workshop doors ----
+    engine::Ref<engine::GameObject> _zooShopPanel;
+    engine::Ref<engine::GameObject> _tabAnimal;
+    engine::Ref<engine::GameObject> _tabHybrid;
+    engine::Ref<engine::GameObject> _hybridPanel;
+
+    // ---- Start panel ----
+    void ShowStartPanel(bool isShow);
+    void StartPanel_Click();
+    void ShowShadowPanel();
+    void CbAutoAttack_ChangeValue(bool isAutoAttack);
+    void BtnOpenShop_Click();
+    void btnOpenLandIdleScene_Click();
+    void BtnOpenHybrid_Click();
+    void BtnStartPanelSetting_Click();
+    void BtnStartPanelMission_Click();
+    void BtnMissionClose_Click();
+    void ShowMisionPanel(bool isShow);
+    void SetActiveNotifiMission(bool isActive);
+    void ShowBoosterPanel(bool isShow);
+
+    // ---- Combat HUD ----
+    void ShowCombatUI(bool isShow);
+    void UpdateEnemyHP(float fill);
+    void UpdatePlayerHP(float fill);
+    void UpdateFakeHPBarFill(float fill);
+    void UpdateSpecialSkillFill(float fill);
+    void ShowBtnSpecialSkill(bool isShow);
+    void BtnSpecialSkill_Click();
+    void ShowBossFightImage(bool isShow);
+    void UpdatePlayerIcon(const CombatIconRef& icon);
+    void UpdatePlayerIcon(int32_t id);
+    void UpdateEnemyIcon(int32_t id);
+    void UpdateEnemyIcon(const CombatIconRef& icon);
+    void ChangeEnemyDieStatus(int32_t index);
+    void PlayRandomEffect(bool isPlay);
+    void SHowTutorialNewControl(bool isShow);
+    void TutorialNewControlpanel_Click();
+
+    // ---- Coins, settings, notices ----
     // Shows a coin total: counts from the last settled total to `coin` over 0.5 s when runAni
     // and it differs, else writes it at once.
     void UpdateCoinUI(int32_t coin, bool runAni);
-    void SetActiveNotifiMission(bool isActive);
+    void ShowEffectCoinAnimationReward(engine::Transform* source, bool sourceIsRaycast);
+    void ShowSettingPanel(bool isShow);
+    void BtnSettingMusic_Click();
+    void BtnSettingSound_Click();
+    void BtnSettingClose_Click();
+    void ShowNoAdsPanel(const std::string& error);
 
-    // Scene-supplied.
-    std::vector<engine::Ref<engine::Text>> _listTextCoin;
-    engine::Ref<engine::GameObject> _imgNotifiMission;
+    // ---- Win and lose panels ----
+    void SetImageFillRewardAniData(float start, float end);
+    void ChangeDataRewardWinGame(int32_t coin, int32_t charRewardID);
+    int32_t GetRandomLockAnimalID();
+    void ShowWinGamePanel(bool isShow);
+    void BtnWinPanel_AdsReward_Click();
+    void BtnWinPanel_Collect_Click();
+    void BtnWinPanel_AdGetAnimal_Click();
+    void BtnWinPanel_NoThankGetAnimal_Click();
+    void ShowEffectClaimAnimalWinGame(bool isShow);
+    void ShowLoseamePanel(bool isShow);
+    void BtnLosePanel_Replay_Click();
+    void BtnLosePanelRevive_Click();
+    // The pointer's multiplier at a local z angle in [0, 360).
+    static int32_t SpinMultiplier(float z);
 
+    // ---- The shop and the workshop (their lists are built by the collection screens) ----
+    void ShowHybridshopPanel(bool isShow);
+    void BtnZooShop_Close_Click();
+    void ShowHybridPanel(bool isShow);
+    void BtnHybrid_Close_Click();
+    void UpdateListItemChar(bool isHybrid);
+
+    // The first collection entry with that animal id; null when none.
+    const ItemCharacterData* GetItemCharacterData(int32_t id) const;
+
+    // ---- Observable state ----
     int32_t playerCoin() const { return _playerCoin; }
+    int32_t playerCoinAni() const { return _playerCoinAni; }
+    float reawrdBarValue() const { return _reawrdBarValue; }
+    int32_t idAnimalRW() const { return _idAnimalRW; }
+    int32_t earnCoinReward() const { return _earnCoinReward; }
+    int32_t earnCoinAdsReward() const { return _earnCoinAdsReward; }
+    bool isIdleInterstitialTimerRunning() const {
+        return IsRoutineRunning(_showAdsBefore15s_Timer);
+    }
+
+  protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    bool WantsUpdate() const override { return false; }
 
   private:
     void WriteCoinTexts(int32_t coin);
+    void ChangeWorldName();
+    void UpdateListHybridLine0And1();
+    CombatIconRef GetAnimalIcon(int32_t id) const;
+    engine::Prefab GetAnimalTemplateByID(int32_t id) const;
+    void RewardBarAnimation();
+    void RewardCompletedWinCollect();
+    void WinGameGetAnimailSuccess();
+    void ReviceSuccess();
+    void RewarduseSpecialSkillSuccess();
+    void ShowAdsInterFailed(const std::string& failed);
+    void StartIdleInterstitialTimer();
+    void StopIdleInterstitialTimer();
+    void PayAndLeave(int32_t coins, engine::Transform* source);
+    void SetImageIcon(const engine::Ref<engine::Image>& image, const CombatIconRef& icon);
+
+    engine::Routine DelayCallShowTutorial(std::function<void(bool)> callback, bool isShow,
+                                          float time);
+    engine::Routine ShowAdsBefore15s_Timer();
+    engine::Routine ShowBtnCollect();
+    engine::Routine CheckEnableNextButton_Timer();
+    engine::Routine WinPanelLoadNextScene(float time);
+    engine::Routine NoThankDelayShow_Timer();
+    engine::Routine ShowBtnRestart_Timer();
 
     int32_t _playerCoin = 0;
     int32_t _playerCoinAni = 0;
+    float _reawrdBarValue = 0;
+    int32_t _idAnimalRW = 0;
+    int32_t _earnCoinReward = 0;
+    int32_t _earnCoinAdsReward = 0;
+    engine::RoutineHandle _showAdsBefore15s_Timer;
 };

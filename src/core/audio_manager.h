@@ -10,7 +10,7 @@
 #include "platform/audio/audio.h"
 
 class AudioManager : public Kovex::Base::Singleton<AudioManager> {
-public:
+  public:
     using Clip = std::shared_ptr<const engine::AudioClip>;
 
     void SetMusicOn(bool isOn);
@@ -37,9 +37,9 @@ public:
 
     const Clip& bgMusic() const { return _bgMusic; }
 
-protected:
+  protected:
     void Start() override;
 
-private:
+  private:
     Clip _bgMusic;
 };

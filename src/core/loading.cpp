@@ -11,7 +11,9 @@
 #include "services/global_data_manager.h"
 
 namespace {
-engine::ConfigDefaults RemoteDefaults() { return {{"TimeInterstitialScreenView", int32_t{15}}}; }
+engine::ConfigDefaults RemoteDefaults() {
+    return {{"TimeInterstitialScreenView", int32_t{15}}};
+}
 }  // namespace
 
 void Loading::Start() {
@@ -48,9 +50,8 @@ void Loading::Start() {
                 ready->loadSDKSuccess = true;
             });
         } else {
-            engine::Log::Error(
-                fmt::format("Could not resolve all remote settings dependencies: {}",
-                            static_cast<int>(status)));
+            engine::Log::Error(fmt::format("Could not resolve all remote settings dependencies: {}",
+                                           static_cast<int>(status)));
             // Store the defaults all the same so the game's settings have their values.
             remote->SetDefaultsAsync(RemoteDefaults(), [] {});
             ready->dependencyFailed = true;
@@ -91,7 +92,8 @@ void Loading::OnTrackingAuthorization(engine::TrackingAuthorization) {
 }
 
 engine::Routine Loading::LoadScene() {
-    while (!_ready->loadSDKSuccess && !_ready->dependencyFailed) co_await engine::NextFrame();
+    while (!_ready->loadSDKSuccess && !_ready->dependencyFailed)
+        co_await engine::NextFrame();
     const int32_t sceneNumber = PlayerPrefManager::LevelID() % 36;
     if (GlobalDataManager* data = GlobalDataManager::Instance()) {
         data->SetIsOpenShowChestFirstTime(true);
@@ -102,5 +104,6 @@ engine::Routine Loading::LoadScene() {
     co_await engine::NextFrame();
     if (GlobalDataManager* data = GlobalDataManager::Instance()) data->FeatchDataFromeRemote();
     auto operation = engine::SceneManager::LoadSceneAsync(sceneNumber + 2);
-    while (!operation->isDone()) co_await engine::NextFrame();
+    while (!operation->isDone())
+        co_await engine::NextFrame();
 }

@@ -14,7 +14,7 @@
 #include "platform/ui/image.h"
 
 class Loading : public engine::Component {
-public:
+  public:
     // Scene-supplied.
     float _timeFakeLoadingScene = 0;
     engine::AnimationCurve _curveLoad;
@@ -35,10 +35,10 @@ public:
     // The level scene's build index for a saved level number.
     static int LevelSceneIndex(int32_t levelId) { return levelId % 36 + 2; }
 
-protected:
+  protected:
     void Start() override;
 
-private:
+  private:
     // Shared with the dependency check, whose completion runs on a worker thread and may
     // arrive after this component is gone.
     struct ReadyState {

@@ -23,8 +23,8 @@ void BuildBootScene() {
              {0.36f, 0.72f, 0.98f, 1});
     AddImage(MakeRect("Sun", root, {0.5f, 0.62f}, {0, 0}, {620, 620}),
              Sprite::Of(SpriteShape::Circle), {1, 0.86f, 0.35f, 1});
-    AddImage(MakeRect("Paw", root, {0.5f, 0.62f}, {0, 0}, {380, 380}),
-             Sprite::Of(SpriteShape::Paw), {0.98f, 0.55f, 0.2f, 1});
+    AddImage(MakeRect("Paw", root, {0.5f, 0.62f}, {0, 0}, {380, 380}), Sprite::Of(SpriteShape::Paw),
+             {0.98f, 0.55f, 0.2f, 1});
     AddText(MakeRect("Title", root, {0.5f, 0.4f}, {0, 0}, {1000, 200}), "ZOO FIGHT", 150,
             Color::White(), TextAnchor::MiddleCenter);
 

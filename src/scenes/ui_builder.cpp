@@ -5,7 +5,9 @@ namespace scenes {
 using namespace engine;
 
 namespace {
-RectTransform& Rt(GameObject& go) { return static_cast<RectTransform&>(go.transform()); }
+RectTransform& Rt(GameObject& go) {
+    return static_cast<RectTransform&>(go.transform());
+}
 }  // namespace
 
 GameObject& MakeCanvas(const std::string& name, int32_t sortingOrder) {

@@ -4,6 +4,8 @@
 
 namespace scenes {
 
-void BuildZooScene() { engine::GameObject::Create("Zoo"); }
+void BuildZooScene() {
+    engine::GameObject::Create("Zoo");
+}
 
 }  // namespace scenes

@@ -14,7 +14,7 @@
 namespace engine::testing {
 
 class GameWorld : public TestWorld {
-protected:
+  protected:
     GameWorld() {
         Prefs::SetStore(&store);
         LocalServiceOptions options;
@@ -22,6 +22,13 @@ protected:
         options.ads.duration = 1.0f;
         Services::Get().InstallLocal(options);
         scenes::RegisterScenes(runtime());
+    }
+    // What boot does for analytics: without it the services drop their events.
+    void StartAnalytics() {
+        AttributionConfig config;
+        config.appToken = "abcdef123456";
+        Services::Get().attribution().Start(config);
+        Services::Get().progression().Initialize();
     }
     void TearDown() override {
         TestWorld::TearDown();
@@ -34,7 +41,8 @@ protected:
         size_t n = 0;
         for (const auto& line : AnalyticsLines()) {
             bool all = true;
-            for (const auto& f : fragments) all = all && line.find(f) != std::string::npos;
+            for (const auto& f : fragments)
+                all = all && line.find(f) != std::string::npos;
             n += all ? 1 : 0;
         }
         return n;

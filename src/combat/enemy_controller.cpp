@@ -148,11 +148,10 @@ void EnemyController::CharacterAttack() {
         });
 
     auto turn = Sequence::Make(body);
-    turn.Append(Tween::RotateWorld(body, {0, -60, 0}, A / 4)
-                    .SetEase(_attackCurve)
-                    .OnComplete([self] {
-                        if (self && self->_enemyAni) self->_enemyAni->SetTrigger("IsAttack");
-                    }))
+    turn.Append(
+            Tween::RotateWorld(body, {0, -60, 0}, A / 4).SetEase(_attackCurve).OnComplete([self] {
+                if (self && self->_enemyAni) self->_enemyAni->SetTrigger("IsAttack");
+            }))
         .Append(Tween::RotateWorld(body, {0, 60, 0}, A / 4).SetEase(Ease::InSine))
         .Append(Tween::RotateWorld(body, {0, 30, 0}, A / 4).SetEase(Ease::InSine))
         .Append(Tween::RotateWorld(body, {0, 0, 0}, A / 4).SetEase(Ease::InSine));
@@ -233,8 +232,8 @@ void EnemyController::ActiveSkillToEnemy(engine::GameObject* effectGo, int32_t d
         StartRoutine(PlayerSkillAttackDamage_Timer(copy, damage, time));
 }
 
-engine::Routine EnemyController::PlayerSkillAttackDamage_Timer(engine::Ref<engine::GameObject> effect,
-                                                               int32_t damage, float time) {
+engine::Routine EnemyController::PlayerSkillAttackDamage_Timer(
+    engine::Ref<engine::GameObject> effect, int32_t damage, float time) {
     float i = 0;
     while (i < time) {
         co_await engine::WaitForSeconds(1);
@@ -242,4 +241,25 @@ engine::Routine EnemyController::PlayerSkillAttackDamage_Timer(engine::Ref<engin
         i += 1;
     }
     if (effect) engine::Destroy(*effect);
+}
+
+void EnemyController::EndGame() {
+    if (_positionFollow) _positionFollow->SetConstraintActive(false);
+    Tween::Kill(transform());
+    engine::Ref<EnemyController> self(this);
+    Tween::MoveLocal(transform(), transform().position() + Vector3(-10, 0, 20), 2)
+        .SetEase(Ease::Linear)
+        .SetDelay(1)
+        .OnStart([self] {
+            if (self) self->gameObject().SetActive(true);
+        })
+        .OnComplete([self] {
+            if (!self) return;
+            self->_isPlay = true;
+            self->gameObject().SetActive(false);
+        });
+    if (!_bodyEnemy) return;
+    auto turn = Sequence::Make(*_bodyEnemy);
+    turn.Append(Tween::RotateLocal(*_bodyEnemy, {0, -30, 0}, 2).SetEase(Ease::Linear))
+        .Append(Tween::RotateLocal(*_bodyEnemy, {0, 0, 0}, 0.1f).SetEase(Ease::Linear));
 }

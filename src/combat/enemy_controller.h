@@ -27,7 +27,7 @@ class EnemyController : public engine::Component, public IDamageAttack {
     bool _isGoldBonus = false;
     engine::Ref<engine::ParticleSystem> _effectGoldBonus;
     bool _isBoss = false;
-    CharacterInfo _characterInfo;
+    ::CharacterInfo _characterInfo;
     engine::Ref<engine::Animator> _enemyAni;
     engine::Ref<engine::Transform> _bodyEnemy;
     engine::Vector3 _startPos{0, 0, 0};
@@ -66,7 +66,9 @@ class EnemyController : public engine::Component, public IDamageAttack {
     bool isCanAttack() const { return _isCanAttack; }
     bool isAttackCountdown() const { return _isAttackCountdown; }
     bool isShowEnemyAttackWarning() const { return _isShowEnemyAttackWarning; }
-    bool isDamageOverTimeRunning() const { return IsRoutineRunning(_playerSkillAttackDamage_Timer); }
+    bool isDamageOverTimeRunning() const {
+        return IsRoutineRunning(_playerSkillAttackDamage_Timer);
+    }
     const std::vector<engine::Ref<engine::Rigidbody>>& allRigInCharacter() const {
         return _allRigInCharacter;
     }

@@ -33,6 +33,14 @@ void GameManager::Start() {
     UseCameraStart();
 }
 
+PlayerController* GameManager::PlayerCtrl() const {
+    return _playerCtrl.get();
+}
+
+void GameManager::SetPlayerCtrl(PlayerController* p) {
+    _playerCtrl = p;
+}
+
 bool GameManager::IsDuel() const {
     return !_playerCtrl || !_playerCtrl->IsNewControll();
 }
@@ -118,7 +126,8 @@ void GameManager::ChangeBossToLevel() {
 
 void GameManager::CheckWinGame() {
     if (!IsDuel()) return;
-    if (CanvasManager* canvas = CanvasManager::Instance()) canvas->ChangeEnemyDieStatus(_indexEnemy);
+    if (CanvasManager* canvas = CanvasManager::Instance())
+        canvas->ChangeEnemyDieStatus(_indexEnemy);
     _indexEnemy += 1;
     if (_indexEnemy >= EnemyCount()) {
         WinGame();
@@ -139,7 +148,8 @@ void GameManager::CheckWinGame() {
 
 void GameManager::StartNewEnemy() {
     if (!IsDuel()) return;
-    if (_indexEnemy < EnemyCount() && _enemyCtrls[_indexEnemy]) _enemyCtrls[_indexEnemy]->StartGame(2);
+    if (_indexEnemy < EnemyCount() && _enemyCtrls[_indexEnemy])
+        _enemyCtrls[_indexEnemy]->StartGame(2);
 }
 
 void GameManager::WinGame() {

@@ -76,8 +76,8 @@ class GameManager : public Kovex::Base::Singleton<GameManager> {
     void SetIsEndGame(bool v) { _isEndGame = v; }
     int32_t Level() const { return _level; }
     void SetLevel(int32_t v) { _level = v; }
-    PlayerController* PlayerCtrl() const { return _playerCtrl.get(); }
-    void SetPlayerCtrl(PlayerController* p) { _playerCtrl = p; }
+    PlayerController* PlayerCtrl() const;
+    void SetPlayerCtrl(PlayerController* p);
 
     // ---- Observable state (tests, the autoplay bot) ----
     int32_t indexEnemy() const { return _indexEnemy; }

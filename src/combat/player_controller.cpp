@@ -52,8 +52,7 @@ void PlayerController::GetAllTranformDataInChar() {
     _listBoneRotate.clear();
     _listBoneScale.clear();
     if (!_playerAnimator) return;
-    for (auto* t :
-         _playerAnimator->gameObject().GetComponentsInChildren<engine::Transform>(true)) {
+    for (auto* t : _playerAnimator->gameObject().GetComponentsInChildren<engine::Transform>(true)) {
         _ListAllTranformInRootChar.emplace_back(t);
         _listBonePos.push_back(t->localPosition());
         _listBoneRotate.push_back(t->localEulerAngles());
@@ -101,7 +100,8 @@ void PlayerController::SetPlayerData(const ::CharacterInfo& characterInfo, bool 
     _characterInfo = characterInfo;
     if (model) {
         _playerAnimator = model->GetComponent<engine::Animator>();
-        if (!_playerAnimator) _playerAnimator = model->GetComponentInChildren<engine::Animator>(true);
+        if (!_playerAnimator)
+            _playerAnimator = model->GetComponentInChildren<engine::Animator>(true);
     }
     CollectModelParts();
     GetAllTranformDataInChar();
@@ -155,7 +155,8 @@ void PlayerController::SettingStart() {
 void PlayerController::StartGame() {
     if (_isNewControll) {
         if (_specialSkillAvalible && !_isUseSpecialSkill) {
-            if (CanvasManager* canvas = CanvasManager::Instance()) canvas->ShowBtnSpecialSkill(true);
+            if (CanvasManager* canvas = CanvasManager::Instance())
+                canvas->ShowBtnSpecialSkill(true);
         }
         _isPlay = true;
         Vector3 p = transform().position();
@@ -265,7 +266,8 @@ void PlayerController::OldControl() {
         _timeAttackCount += engine::Time::deltaTime();
         if (_timeAttackCount >= _characterInfo.DeltaTimeAttack) _isCanAttack = true;
     }
-    const bool pressed = engine::Input::GetMouseButtonDown(0) && !engine::EventSystem::IsPointerOverUI();
+    const bool pressed =
+        engine::Input::GetMouseButtonDown(0) && !engine::EventSystem::IsPointerOverUI();
 
     if (_isAutoAttack) {
         // A refused attack (the tutorial waiting for a dodge) leaves the tap to the dodge, so
@@ -329,11 +331,10 @@ void PlayerController::CharacterAttack() {
         });
 
     auto turn = Sequence::Make(body);
-    turn.Append(Tween::RotateWorld(body, {0, -60, 0}, A / 4)
-                    .SetEase(_attackCurve)
-                    .OnComplete([self] {
-                        if (self && self->_playerAnimator) self->_playerAnimator->SetTrigger("IsAttack");
-                    }))
+    turn.Append(
+            Tween::RotateWorld(body, {0, -60, 0}, A / 4).SetEase(_attackCurve).OnComplete([self] {
+                if (self && self->_playerAnimator) self->_playerAnimator->SetTrigger("IsAttack");
+            }))
         .Append(Tween::RotateWorld(body, {0, -60, 0}, A / 4).SetEase(Ease::InSine))
         .Append(Tween::RotateWorld(body, {0, -30, 0}, A / 4).SetEase(Ease::InSine))
         .Append(Tween::RotateWorld(body, {0, 0, 0}, A / 4).SetEase(Ease::InSine))
@@ -430,7 +431,8 @@ void PlayerController::GiveDame(int32_t dame) {
 
     if (_isNewControll && _playerAnimator) {
         for (auto* m :
-             _playerAnimator->gameObject().GetComponentsInChildren<engine::SkinnedMeshRenderer>(true)) {
+             _playerAnimator->gameObject().GetComponentsInChildren<engine::SkinnedMeshRenderer>(
+                 true)) {
             const auto& mat = m->material();
             const engine::Color was = mat->color();
             std::weak_ptr<engine::Material> weak = mat;

@@ -31,7 +31,7 @@ class PlayerController : public engine::Component, public IDamageAttack {
     int32_t _maxSpecialSkillValue = 1;
     float _timeUseSpecialSkill = 5;
     std::vector<SpecialSkill> _specialSkill;
-    CharacterInfo _characterInfo;  // the record of the model shown at scene load
+    ::CharacterInfo _characterInfo;  // the record of the model shown at scene load
     std::vector<engine::Ref<engine::GameObject>> _listCharacterModel;
     int32_t _indexChar = 0;
     engine::Vector3 _startPos{0, 0, 0};

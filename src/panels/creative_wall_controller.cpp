@@ -15,9 +15,8 @@ void CreativeWallController::Start() {
 
 void CreativeWallController::OnTriggerEnter(engine::Collider& other) {
     if (!other.CompareTag(_playerTag)) return;
-    const engine::Vector3 from =
-        (_playerBody ? _playerBody->position() : transform().position()) +
-        engine::Vector3(0, 1.5f, 1);
+    const engine::Vector3 from = (_playerBody ? _playerBody->position() : transform().position()) +
+                                 engine::Vector3(0, 1.5f, 1);
     for (auto& piece : _allChildRig) {
         if (!piece) continue;
         piece->SetIsKinematic(false);

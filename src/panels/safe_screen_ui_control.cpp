@@ -13,8 +13,7 @@ void SafeScreenUIControl::Awake() {
 
 void Autorotate::Update() {
     if (!_trans) return;
-    const engine::Quaternion r =
-        engine::math::Euler(rotationSpeed * engine::Time::deltaTime());
+    const engine::Quaternion r = engine::math::Euler(rotationSpeed * engine::Time::deltaTime());
     if (localSpace) {
         _trans->SetLocalRotation(_trans->localRotation() * r);
     } else {

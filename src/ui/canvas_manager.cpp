@@ -59,8 +59,9 @@ void CanvasManager::Start() {
         tutorial->ShowTutorialHybrid(true);
         tutorial->SHowTutorialHybridClickOpenHybridPanel(true);
     }
-    if (PlayerPrefManager::TutorialHybridCompleted() && !PlayerPrefManager::TutorialZooCompleted() &&
-        tutorial && tutorial->TutorialZooStep() == 0) {
+    if (PlayerPrefManager::TutorialHybridCompleted() &&
+        !PlayerPrefManager::TutorialZooCompleted() && tutorial &&
+        tutorial->TutorialZooStep() == 0) {
         tutorial->ShowTutorialZooShop(true);
         tutorial->ShowTutorial_BtnOpenZooShop(true);
     }
@@ -68,8 +69,8 @@ void CanvasManager::Start() {
     const bool control = PlayerPrefManager::TutorialControlCompleted();
     SetActive(_btnStartHybrid, control);
     SetActive(_btnStartZoo, control);
-    SetActive(_btnStartMission,
-              PlayerPrefManager::TutorialHybridCompleted() && PlayerPrefManager::CompletedClearLevel3());
+    SetActive(_btnStartMission, PlayerPrefManager::TutorialHybridCompleted() &&
+                                    PlayerPrefManager::CompletedClearLevel3());
     SetActive(_imgNotifiMission, PlayerPrefManager::IsAnyMissionClaimable());
 
     const int32_t n = PlayerPrefManager::LevelID();
@@ -168,8 +169,9 @@ void CanvasManager::CbAutoAttack_ChangeValue(bool isAutoAttack) {
 void CanvasManager::BtnOpenShop_Click() {
     ShowHybridshopPanel(true);
     TutorialManager* tutorial = TutorialManager::Instance();
-    if (PlayerPrefManager::TutorialHybridCompleted() && !PlayerPrefManager::TutorialZooCompleted() &&
-        tutorial && tutorial->TutorialZooStep() == 0) {
+    if (PlayerPrefManager::TutorialHybridCompleted() &&
+        !PlayerPrefManager::TutorialZooCompleted() && tutorial &&
+        tutorial->TutorialZooStep() == 0) {
         tutorial->SetTutorialZooStep(1);
         tutorial->ShowTutorial_BtnOpenZooShop(false);
     }
@@ -177,7 +179,8 @@ void CanvasManager::BtnOpenShop_Click() {
 
 void CanvasManager::btnOpenLandIdleScene_Click() {
     StopIdleInterstitialTimer();
-    if (TutorialManager* tutorial = TutorialManager::Instance()) tutorial->ShowTutorialLandIdle(false);
+    if (TutorialManager* tutorial = TutorialManager::Instance())
+        tutorial->ShowTutorialLandIdle(false);
     engine::SceneManager::LoadScene(1);
 }
 
@@ -574,7 +577,8 @@ engine::Routine CanvasManager::NoThankDelayShow_Timer() {
 void CanvasManager::BtnWinPanel_AdsReward_Click() {
     if (_spinPoint) Tween::Kill(*_spinPoint);
     if (AdsManager* ads = AdsManager::Instance()) {
-        ads->ShowRewardedAd("win_spin_reward", Bind(this, &CanvasManager::RewardCompletedWinCollect),
+        ads->ShowRewardedAd("win_spin_reward",
+                            Bind(this, &CanvasManager::RewardCompletedWinCollect),
                             Bind(this, &CanvasManager::ShowNoAdsPanel));
     } else {
         ShowNoAdsPanel("AdRW not ready");

@@ -6,6 +6,12 @@
 // The control tutorial (duel levels): step 0 shows the swipe-up hint when the first enemy is in
 // place (the game stands still until the player attacks), step 1 the swipe-down hint when an
 // enemy's attack begins (still until the player dodges), step 2 is done and saved.
+//
+// The hybrid tutorial (once the control tutorial is done): step 0 points at the workshop
+// button, 1 at a tap cell over the first animal of row 0, 2 at one over the first of row 1,
+// 3 at the combine button, which saves it. The collection shop tutorial (once the hybrid one
+// is done): 0 points at the shop button, 1 at the hybrids tab, 2 at a tap cell over the first
+// hybrid, 3 at the close button, which saves it. The tap cells run the real cells' actions.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +30,28 @@ class TutorialManager : public Kovex::Base::Singleton<TutorialManager> {
     engine::Ref<engine::GameObject> _tutorialZooShop;
     engine::Ref<engine::GameObject> _tutorialBtnOpenZoo;
     engine::Ref<engine::GameObject> _tutorialLand;  // may be absent
+
+    // ---- Scene-supplied: hybrid and collection shop tutorials (tutorial_manager_shop.cpp) ----
+    engine::Ref<engine::GameObject> _tutorialHybridHand;
+    engine::Ref<engine::GameObject> _tutorialSelectLine0;
+    engine::Ref<engine::GameObject> _tutorialSelectLine1;
+    engine::Ref<engine::GameObject> _tutorialBtnHybridClick;
+    engine::Ref<engine::GameObject> _tutorialBtnZooHybrid;
+    engine::Ref<engine::GameObject> _tutorialSelectAnimal;
+    engine::Ref<engine::GameObject> _tutorialCloseZoo;
+    // Carries an ItemCharacterUI: the cell tapped at the shop tutorial's pick step.
+    engine::Ref<engine::GameObject> _tutorialAnimalFakeSelectGO;
+
+    // When showing: a fresh tap cell copying the workshop's first cell of row 0 (row 1), over
+    // it, with its tap action and the hand on it. The copies are never removed here.
+    void ShowTutorialHybirdSelectAniaml0(bool isShow);
+    void ShowTutorialHybirdSelectAniaml1(bool isShow);
+    void ShowTutorialBtnHybridClick(bool isShow);
+    void ShowTutorial_BtnTabHybrid(bool isShow);
+    void ShowTutorial_ZooShopClose(bool isShow);
+    // When showing: the tap cell takes the tap action (and the picture) of the shop's first
+    // hybrid cell and stands over it.
+    void ShowTutorialZooShopSelectHybrid(bool isShow);
 
     void ShowTutorialControl(bool isShow, bool isSwipeUp);
     // Hints of the later tutorials that the level canvas's start-up asks for.

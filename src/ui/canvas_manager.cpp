@@ -98,29 +98,6 @@ void CanvasManager::ChangeWorldName() {
     }
 }
 
-void CanvasManager::UpdateListHybridLine0And1() {
-    // The workshop rows are built by the workshop itself; what every scene start needs of it
-    // is that the animals owned from the start are recorded as owned.
-    for (const auto& entry : _listItemCharData) {
-        if (!entry) continue;
-        const int32_t id = entry->CharacterInfo.ID;
-        if (!entry->IsUnlock && !PlayerPrefManager::GetUnlockChar(id)) continue;
-        PlayerPrefManager::SetUnlockChar(id, true);
-    }
-}
-
-void CanvasManager::UpdateListItemChar(bool isHybrid) {
-    // The shop's cells are built by the shop itself; every list build hands the chosen
-    // animal's record to the fighter.
-    const int32_t chosen = PlayerPrefManager::CharSelectID();
-    for (const auto& entry : _listItemCharData) {
-        if (!entry || entry->CharacterInfo.IsHybrid != isHybrid) continue;
-        if (entry->CharacterInfo.ID != chosen) continue;
-        ::CharacterInfo copy(entry->CharacterInfo);
-        if (GameManager* gm = GameManager::Instance()) gm->SetPlayerData(copy, false);
-    }
-}
-
 const ItemCharacterData* CanvasManager::GetItemCharacterData(int32_t id) const {
     for (const auto& entry : _listItemCharData) {
         if (entry && entry->CharacterInfo.ID == id) return entry.get();
@@ -174,6 +151,7 @@ void CanvasManager::BtnOpenShop_Click() {
         tutorial->TutorialZooStep() == 0) {
         tutorial->SetTutorialZooStep(1);
         tutorial->ShowTutorial_BtnOpenZooShop(false);
+        tutorial->ShowTutorial_BtnTabHybrid(true);
     }
 }
 
@@ -192,6 +170,12 @@ void CanvasManager::BtnOpenHybrid_Click() {
         tutorial->TutorialHybridStep() == 0) {
         tutorial->SHowTutorialHybridClickOpenHybridPanel(false);
         tutorial->SetTutorialHybridStep(1);
+        engine::Ref<TutorialManager> ref(tutorial);
+        StartRoutine(DelayCallShowTutorial(
+            [ref](bool isShow) {
+                if (ref) ref->ShowTutorialHybirdSelectAniaml0(isShow);
+            },
+            true, 0.1f));
     }
 }
 
@@ -345,6 +329,7 @@ void CanvasManager::UpdateCoinUI(int32_t coin, bool runAni) {
     } else {
         WriteCoinTexts(coin);
     }
+    if (_itemZooSelect) _itemZooSelect->CheckEnableBtnLevelUp();
 }
 
 void CanvasManager::ShowEffectCoinAnimationReward(engine::Transform* source, bool sourceIsRaycast) {
@@ -672,38 +657,4 @@ void CanvasManager::BtnLosePanel_Replay_Click() {
     if (n >= 1) {
         if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial(nullptr);
     }
-}
-
-// ---- Shop and workshop doors ----
-
-void CanvasManager::ShowHybridshopPanel(bool isShow) {
-    SetActive(_zooShopPanel, isShow);
-    if (GameManager* gm = GameManager::Instance()) gm->CameraOpenShop(isShow);
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlayMusicBackground(isShow, true);
-    ShowStartPanel(!isShow);
-    if (isShow) {
-        EventManager::SendEventScreenView("CollectionScreen");
-        SetActive(_tabAnimal, false);
-        SetActive(_tabHybrid, true);
-        UpdateListItemChar(false);
-    }
-}
-
-void CanvasManager::BtnZooShop_Close_Click() {
-    ShowHybridshopPanel(false);
-}
-
-void CanvasManager::ShowHybridPanel(bool isShow) {
-    SetActive(_hybridPanel, isShow);
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlayMusicBackground(isShow, true);
-    EventManager::SendEventScreenView(isShow ? "MergeScreen" : "MainMenuScreen");
-    if (isShow) {
-        UpdateListHybridLine0And1();
-        StopIdleInterstitialTimer();
-    }
-    if (PlayerPrefManager::LevelID() > 2) StartIdleInterstitialTimer();
-}
-
-void CanvasManager::BtnHybrid_Close_Click() {
-    ShowHybridPanel(false);
 }

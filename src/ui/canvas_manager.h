@@ -18,6 +18,8 @@
 #include "platform/runtime/prefab.h"
 #include "platform/ui/ui.h"
 #include "ui/item_character_data.h"
+#include "ui/item_character_in_hybrid_ui.h"
+#include "ui/item_character_ui.h"
 
 class CanvasManager : public Kovex::Base::Singleton<CanvasManager> {
   public:
@@ -87,11 +89,41 @@ class CanvasManager : public Kovex::Base::Singleton<CanvasManager> {
     float _timeShowRestart = 2;
     engine::Ref<engine::GameObject> _effectClaimAnimal;
 
-    // ---- Scene-supplied: the shop and workshop doors ----
+    // ==== Collection shop: scene-supplied (canvas_manager_shop.cpp) ====
     engine::Ref<engine::GameObject> _zooShopPanel;
-    engine::Ref<engine::GameObject> _tabAnimal;
-    engine::Ref<engine::GameObject> _tabHybrid;
+    engine::Ref<engine::GameObject> _tabAnimal;  // hidden while its tab is shown
+    engine::Ref<engine::GameObject> _tabHybrid;  // hidden while its tab is shown
+    engine::Ref<engine::Transform> _scrollContent;
+    engine::Ref<engine::Text> _txtAnimalName;
+    engine::Ref<engine::Text> _txtATK;
+    engine::Ref<engine::Text> _txtHP;
+    engine::Ref<engine::Text> _txtIdleCoin;
+    engine::Prefab _itemCharUITemplate;  // carries an ItemCharacterUI
+    engine::Ref<engine::Button> _btnRandomUnlockAnimal;
+    engine::Ref<engine::Button> _btnAddCoin;
+    engine::Ref<engine::GameObject> _btnAddCoinShadow;
+    engine::Ref<engine::Text> _btnAddCoinCoundown;
+    engine::Ref<engine::GameObject> _ZooClaimPanel;
+    engine::Ref<engine::Text> _txtBtnUnlockRandomCost;
+
+    // ==== Hybrid workshop: scene-supplied (canvas_manager_workshop.cpp) ====
     engine::Ref<engine::GameObject> _hybridPanel;
+    engine::Ref<engine::Transform> _parrentAllAnimalInHybrid;
+    std::shared_ptr<const HybridRelationshipData> _relationshipData;
+    engine::Ref<engine::Transform> _scrollContent0;
+    engine::Ref<engine::Transform> _scrollContent1;
+    engine::Prefab _itemCharInHybridUITemplate;  // carries an ItemCharacterInHybridUI
+    engine::Ref<engine::Button> _btnHyber;
+    engine::Ref<engine::GameObject> _effectHybridL;
+    engine::Ref<engine::GameObject> _effectHybridR;
+    engine::Ref<engine::Transform> _pointHybrid3D;
+    engine::Ref<engine::Transform> _posModel3D_0;
+    engine::Ref<engine::Transform> _posModel3D_1;
+    engine::Ref<engine::Transform> _posCompleteHybrid;
+    engine::Ref<engine::GameObject> _claimPanel;
+    engine::Ref<engine::ParticleSystem> _hybridEffect;
+    engine::Ref<engine::GameObject> _hybirdLight;  // may be absent
+    engine::Ref<engine::Button> _btnCloseHybridPanel;
 
     // ---- Start panel ----
     void ShowStartPanel(bool isShow);
@@ -153,12 +185,53 @@ class CanvasManager : public Kovex::Base::Singleton<CanvasManager> {
     // The pointer's multiplier at a local z angle in [0, 360).
     static int32_t SpinMultiplier(float z);
 
-    // ---- The shop and the workshop (their lists are built by the collection screens) ----
+    // ==== Collection shop (canvas_manager_shop.cpp) ====
+    // The price of the next random animal: 1000 more with every purchase.
+    static int32_t RandomUnlockPrice(int32_t unlockRandomCount);
     void ShowHybridshopPanel(bool isShow);
     void BtnZooShop_Close_Click();
+    void TabAnimal_Click();
+    void TabHybrid_Click();
+    // Shows the plain animals or the hybrids in the pooled cells; finds the chosen animal's
+    // cell and hands a copy of its record to the fighter.
+    void UpdateListItemChar(bool isHybrid);
+    void ItemCharacter_Click(ItemCharacterUI* item);
+    void ShowAnimalInfo(const ::CharacterInfo& charInfor);
+    ItemCharacterUI* GetFirstCharHybridInZooShop() const;  // the first cell of animal 4
+    void BtnZooPanelRandomUnlockAnimal();
+    void BtnZooPanelClaim_Click();
+    void ResetButtomAddCoin();
+    void BtnZooPanelAddCoin_Click();
+    // "HH:mm:ss" of a countdown in seconds, each part truncated.
+    static std::string CountdownText(double seconds);
+
+    const std::vector<engine::Ref<ItemCharacterUI>>& listItemChar() const { return _listItemChar; }
+    ItemCharacterUI* itemZooSelect() const { return _itemZooSelect.get(); }
+    bool isAddCoinCountdownRunning() const { return IsRoutineRunning(_btnAddCoinCountdown_Timer); }
+
+    // ==== Hybrid workshop (canvas_manager_workshop.cpp) ====
     void ShowHybridPanel(bool isShow);
     void BtnHybrid_Close_Click();
-    void UpdateListItemChar(bool isHybrid);
+    // The object of the cell at index in row 0 (line <= 0) or row 1; null past the end.
+    engine::GameObject* GetItemCharInHybirdObject(int32_t line, int32_t index) const;
+    void ItemCharacterInHybrid_Click(ItemCharacterInHybridUI* item);
+    void UpdateScrollViewLine0();
+    void UpdateScrollViewLine1();
+    void BtnHybrid_Click();
+    void ShowHybridClaimPanel(bool isShow);
+    void BtnHybirdClaim_Click();
+
+    bool isHybirding() const { return _isHybirding; }
+    const std::vector<engine::Ref<ItemCharacterInHybridUI>>& listItemCharInHybrid(int line) const {
+        return line <= 0 ? _listItemCharInHybrid_0 : _listItemCharInHybrid_1;
+    }
+    ItemCharacterInHybridUI* curItemCharInHybridSelect(int line) const {
+        return (line <= 0 ? _curItemCharInHybridSelect_0 : _curItemCharInHybridSelect_1).get();
+    }
+    engine::GameObject* model3D(int line) const {
+        return (line <= 0 ? _model3D_0 : _model3D_1).get();
+    }
+    engine::GameObject* hybrid3DCurrent() const { return _hybrid3DCurrent.get(); }
 
     // The first collection entry with that animal id; null when none.
     const ItemCharacterData* GetItemCharacterData(int32_t id) const;
@@ -183,7 +256,6 @@ class CanvasManager : public Kovex::Base::Singleton<CanvasManager> {
   private:
     void WriteCoinTexts(int32_t coin);
     void ChangeWorldName();
-    void UpdateListHybridLine0And1();
     CombatIconRef GetAnimalIcon(int32_t id) const;
     engine::Prefab GetAnimalTemplateByID(int32_t id) const;
     void RewardBarAnimation();
@@ -212,5 +284,32 @@ class CanvasManager : public Kovex::Base::Singleton<CanvasManager> {
     int32_t _idAnimalRW = 0;
     int32_t _earnCoinReward = 0;
     int32_t _earnCoinAdsReward = 0;
+
+    // ==== Collection shop: runtime (canvas_manager_shop.cpp) ====
+    void ChooseWhileBuilding(ItemCharacterUI& cell);
+    void UpdateCountUnlockRandom();
+    void RewardZooAddCoinSuccess();
+    engine::Routine BtnAddCoinCountdown(double time);
+    std::vector<engine::Ref<ItemCharacterUI>> _listItemChar;  // pooled, only ever appended
+    engine::Ref<ItemCharacterUI> _itemZooSelect;
+
+    // ==== Hybrid workshop: runtime (canvas_manager_workshop.cpp) ====
+    void UpdateListHybridLine0And1();
+    void DeleteAllItemHybrid();
+    void SetGrayColorInLineHybrid_0(int32_t id);
+    void SetGrayColorInLineHybrid_1(int32_t id);
+    void BtnHyberCheckEnable();
+    void HybridStageTwo(const ItemCharacterDataRef& hybrid);
+    engine::Routine DelayShowClaimPanel_Timer(float time);
+    bool _isHybirding = false;
+    engine::Ref<engine::GameObject> _model3D_0;
+    engine::Ref<engine::GameObject> _model3D_1;
+    engine::Ref<engine::GameObject> _hybrid3DCurrent;
+    std::vector<engine::Ref<ItemCharacterInHybridUI>> _listItemCharInHybrid_0;
+    std::vector<engine::Ref<ItemCharacterInHybridUI>> _listItemCharInHybrid_1;
+    engine::Ref<ItemCharacterInHybridUI> _curItemCharInHybridSelect_0;
+    engine::Ref<ItemCharacterInHybridUI> _curItemCharInHybridSelect_1;
+
+    engine::RoutineHandle _btnAddCoinCountdown_Timer;
     engine::RoutineHandle _showAdsBefore15s_Timer;
 };

@@ -469,6 +469,7 @@ GameContent LoadGameContent(const std::string& contentDir, JsonErrors& errors) {
     LoadRecipes(contentDir, content, errors);
     LoadLevels(contentDir, content, errors);
     LoadTuning(contentDir, content, errors);
+    LoadPanelContent(contentDir, content.panels, errors);
     return content;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "content/panel_content.h"
 #include "platform/json/json_errors.h"
 #include "platform/render/mesh.h"
 #include "platform/runtime/math.h"
@@ -167,6 +168,7 @@ struct GameContent {
     MapTuning map;
     CanvasTuning canvas;
     GiftboxTuning giftbox;
+    PanelContent panels;  // content/panels.json
 
     const AnimalContent* Animal(int32_t id) const;
     // The scene of a build index (2..37); null when out of range.

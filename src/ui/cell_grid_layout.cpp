@@ -1,0 +1,23 @@
+#include "ui/cell_grid_layout.h"
+
+void CellGridLayout::Layout() {
+    const int32_t columns = _columns > 0 ? _columns : 1;
+    const float width =
+        static_cast<float>(columns) * _cellSize.x + static_cast<float>(columns - 1) * _spacing.x;
+    int32_t index = 0;
+    for (engine::Transform* child : transform().children()) {
+        if (!child->gameObject().activeSelf()) continue;
+        auto* rect = dynamic_cast<engine::RectTransform*>(child);
+        if (!rect) continue;
+        const int32_t column = index % columns;
+        const int32_t row = index / columns;
+        ++index;
+        rect->SetAnchors({0.5f, 1}, {0.5f, 1});
+        rect->SetPivot({0.5f, 0.5f});
+        rect->SetSizeDelta(_cellSize);
+        const float x =
+            -width / 2 + _cellSize.x / 2 + static_cast<float>(column) * (_cellSize.x + _spacing.x);
+        const float y = -_cellSize.y / 2 - static_cast<float>(row) * (_cellSize.y + _spacing.y);
+        rect->SetAnchoredPosition({x, y});
+    }
+}

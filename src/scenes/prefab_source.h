@@ -16,7 +16,8 @@ class PrefabSource : public engine::Component {
 
 // A copy of `original` under `parent`, at the prefab's own local pose; null when the object
 // was not built from a prefab.
-inline engine::GameObject* CopyObject(const engine::GameObject& original, engine::Transform* parent) {
+inline engine::GameObject* CopyObject(const engine::GameObject& original,
+                                      engine::Transform* parent) {
     const PrefabSource* source = original.GetComponent<PrefabSource>();
     if (!source || !source->prefab.build) return nullptr;
     return &engine::Instantiate(source->prefab, parent);

@@ -7,7 +7,9 @@ GameObject& Build(const Prefab& prefab, Transform* parent,
                   const std::function<void(Transform&)>& place) {
     Runtime& rt = Runtime::Current();
     rt.BeginBuild();
-    GameObject& root = GameObject::Create(prefab.name, parent);
+    GameObject& root = prefab.makeTransform
+                           ? rt.CreateObject(prefab.name, parent, prefab.makeTransform())
+                           : GameObject::Create(prefab.name, parent);
     place(root.transform());
     if (prefab.build) prefab.build(root);
     rt.EndBuild();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/runtime/game_object.h"
@@ -16,6 +17,9 @@ struct Prefab {
     Quaternion localRotation{1, 0, 0, 0};
     Vector3 localScale{1, 1, 1};
     std::function<void(GameObject& root)> build;
+    // The root's transform; a plain Transform when not given (UI templates give a
+    // RectTransform so their root lays out in the canvas like any element).
+    std::function<std::unique_ptr<Transform>()> makeTransform = {};
 };
 
 GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);

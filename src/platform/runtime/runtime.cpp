@@ -400,6 +400,9 @@ void Runtime::SwitchScene(int buildIndex) {
     for (Transform* t : old)
         DestroyNow(t->gameObject());
     ProcessDestroyQueue();
+    // The old scene is freed before the new one is built, so refs to it read null while the
+    // new scene wakes (a scene singleton must not find the previous scene's copy alive).
+    FreeGraveyard();
     // Delayed destructions of the old scene's objects lapse with them.
     std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.target; });
     ForEachSystem([](RuntimeSystem& s) { s.OnSceneUnloaded(); });

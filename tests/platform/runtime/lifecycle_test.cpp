@@ -239,6 +239,23 @@ TEST_F(LifecycleTest, SceneSwitchKeepsOnlyDontDestroyOnLoad) {
     EXPECT_EQ(std::find(got.begin(), got.end(), "service:OnDestroy"), got.end());
 }
 
+TEST_F(LifecycleTest, OldSceneReadsDestroyedWhileTheNewOneWakes) {
+    // A scene that holds the same object as the one before it (a scene singleton) must see
+    // the previous copy gone when it wakes.
+    Ref<GameObject> previous;
+    bool previousSeenAlive = true;
+    runtime().AddScene(0, "A", [&] { previous = Make("Manager"); });
+    runtime().AddScene(1, "B", [&] {
+        auto& rec = Attach(Make("Manager"), "b");
+        rec.onAwake = [&] { previousSeenAlive = static_cast<bool>(previous); };
+    });
+    runtime().LoadSceneNow(0);
+    Step();
+    SceneManager::LoadScene(1);
+    Step();
+    EXPECT_FALSE(previousSeenAlive);
+}
+
 TEST_F(LifecycleTest, AsyncLoadIsDoneAFrameLaterWithOldSceneAliveUntilThen) {
     runtime().AddScene(0, "A", [&] { Make("InA"); });
     runtime().AddScene(1, "B", [&] { Make("InB"); });

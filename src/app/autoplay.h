@@ -1,0 +1,93 @@
+// AutoplayBot: plays levels as a player would, through the real input path. Called once per
+// frame after the runtime's Step, it looks at what the screen shows (panels, the enemy's
+// warning sign and its attack, the tutorial hints) and feeds taps and swipes for the next
+// frames: it presses start, swipes up to attack and down to dodge when an enemy strikes,
+// takes boosters and the revive only when a rewarded video is available, collects the plain
+// reward, and replays after a loss. It prints one line per level and a summary:
+//   level 3 won in 41.2 s, +150 coins, 2 revives
+//   level 4 lost in 28.0 s, 1 revive
+//   autoplay: 12 levels, 11 won, 1 lost (92% won), 38.5 s a level, +1630 coins
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+
+class AutoplayBot {
+  public:
+    // How well the bot plays: a small share of strikes it fails to dodge, and its reaction.
+    struct Skill {
+        float missedDodge = 0.1f;   // share of enemy attacks it does not dodge
+        float reactionMin = 0.06f;  // seconds from seeing the strike to the swipe
+        float reactionMax = 0.2f;
+    };
+
+    struct LevelResult {
+        int32_t level = 0;
+        bool won = false;
+        double seconds = 0;
+        int32_t coins = 0;
+        int32_t revives = 0;
+    };
+
+    explicit AutoplayBot(int levels);
+    AutoplayBot(int levels, Skill skill);
+
+    // One frame's look and decision. False once the levels are played (or the bot is stuck).
+    bool Tick();
+    // 0 when every level was played; 1 when the game stopped answering.
+    int exitCode() const { return exitCode_; }
+    const std::vector<LevelResult>& results() const { return results_; }
+    // The summary line (also printed when the bot is done).
+    std::string Summary() const;
+
+    // Where the bot's lines go; stdout by default.
+    void SetQuiet(bool quiet) { quiet_ = quiet; }
+
+  private:
+    enum class Gesture { Tap, SwipeUp, SwipeDown };
+    struct Step {
+        enum class Kind { Move, Down, Up, Wait } kind;
+        engine::Vector2 position;
+        double waitUntil = 0;
+    };
+
+    void Queue(Gesture gesture, engine::Vector2 at);
+    bool Click(const std::string& control);
+    bool ControlReady(const std::string& control) const;
+    bool RewardedReady() const;
+    void Fight();
+    void OnSceneChanged();
+    void Finish(bool won);
+    void Print(const std::string& line) const;
+    double Now() const;
+    float Draw(float a, float b);
+
+    int levels_;
+    Skill skill_;
+    int exitCode_ = 0;
+    bool quiet_ = false;
+    std::deque<Step> steps_;
+    std::vector<LevelResult> results_;
+
+    // The level being played.
+    engine::Ref<engine::Object> scene_;  // the level's GameManager
+    int32_t level_ = -1;
+    double levelStart_ = 0;
+    int32_t coinsAtStart_ = 0;
+    int32_t revives_ = 0;
+    bool finished_ = false;
+    bool paid_ = false;
+    double nextAction_ = 0;
+    double lastProgress_ = 0;
+    int64_t lastFrame_ = -1;
+
+    // The enemy's strike as the bot saw it.
+    bool warningSeen_ = false;
+    bool strikeHandled_ = true;
+    double dodgeAt_ = -1;
+    uint64_t rng_ = 0x9e3779b97f4a7c15ull;
+};

@@ -60,7 +60,7 @@ void TutorialManager::ShowTutorialZooShopSelectHybrid(bool isShow) {
         auto* fake = _tutorialAnimalFakeSelectGO->GetComponent<ItemCharacterUI>();
         if (first && fake) {
             fake->SetActionClick(first->ActionClick());
-            fake->ShowPreviewOf(*first);
+            fake->ShowAsStandIn(*first);
             _tutorialAnimalFakeSelectGO->transform().SetPosition(first->transform().position());
         }
     }

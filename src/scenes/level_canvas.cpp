@@ -9,6 +9,7 @@
 #include "panels/tutorial_manager.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
+#include "scenes/side_panels.h"
 #include "scenes/ui_builder.h"
 #include "ui/canvas_manager.h"
 #include "ui/ui_effects.h"
@@ -732,76 +733,6 @@ void BuildRunnerHint(CanvasManager& cm, Transform& root) {
     cm._tutorialNewCotrolPanel = &panel;
 }
 
-// ---- Doors to the collection screens ----
-
-GameObject& ScreenPanel(const std::string& name, const std::string& title,
-                        const std::string& closeName, Transform& root, Color header) {
-    GameObject& panel = Dim(name, root, {0.03f, 0.05f, 0.12f, 0.55f});
-    GameObject& box = Panel(name + "Box", panel.transform(), {0.5f, 0.42f}, {0, 0}, {1000, 1200},
-                            kPanel, 60, true);
-    box.AddComponent<UiPopIn>();
-    GameObject& head =
-        Panel("Header", box.transform(), {0.5f, 1}, {0, -20}, {720, 150}, header, 60);
-    Label("Title", head.transform(), {0.5f, 0.5f}, {0, 0}, {700, 140}, title, 80);
-    Button& close =
-        MakeButton(closeName, box.transform(), {1, 1}, {-40, -40}, {120, 120}, kRed, "");
-    Icon("Cross", close.transform(), SpriteShape::Cross, {0.5f, 0.5f}, {0, 0}, {64, 64}, kWhite);
-    panel.SetActive(false);
-    return panel;
-}
-
-void BuildCollectionDoors(CanvasManager& cm, Transform& root, const content::GameContent& c) {
-    GameObject& shop = ScreenPanel("ZooShopPanel", "ANIMALS", "BtnZooShop_Close", root, kBlue);
-    Transform& shopBox = *shop.transform().GetChild(0);
-    OnClick(*shopBox.Find("BtnZooShop_Close")->gameObject().GetComponent<Button>(), &cm,
-            &CanvasManager::BtnZooShop_Close_Click);
-    // The owned animals, as a grid of name tiles.
-    int32_t i = 0;
-    for (const content::AnimalContent& a : c.animals) {
-        if (!PlayerPrefManager::GetUnlockChar(a.entry->CharacterInfo.ID) && !a.entry->IsUnlock)
-            continue;
-        const float x = -310.0f + 310.0f * static_cast<float>(i % 3);
-        const float y = -270.0f - 200.0f * static_cast<float>(i / 3);
-        if (i >= 12) break;
-        GameObject& tile = Panel(fmt::format("Owned{}", i), shopBox, {0.5f, 1}, {x, y}, {280, 170},
-                                 {0.9f, 0.94f, 1, 1}, 30);
-        const CombatIconRef& icon = a.entry->CharacterInfo.CombatIcon;
-        Icon("Icon", tile.transform(), icon ? icon->sprite.shape : SpriteShape::Paw, {0.5f, 0.62f},
-             {0, 0}, {80, 80}, icon ? icon->color : kInk);
-        Label("Name", tile.transform(), {0.5f, 0.2f}, {0, 0}, {270, 60},
-              a.entry->CharacterInfo.Name, 40, kInk);
-        ++i;
-    }
-    cm._zooShopPanel = &shop;
-    // The tab controls of the full shop; the shop itself switches them.
-    GameObject& tabs = MakeRect("Tabs", shopBox, {0.5f, 0}, {0, 90}, {10, 10});
-    GameObject& tabAnimal =
-        MakeRect("TabAnimalMark", tabs.transform(), {0.5f, 0.5f}, {0, 0}, {10, 10});
-    GameObject& tabHybrid =
-        MakeRect("TabHybridMark", tabs.transform(), {0.5f, 0.5f}, {0, 0}, {10, 10});
-    cm._tabAnimal = &tabAnimal;
-    cm._tabHybrid = &tabHybrid;
-
-    GameObject& hybrid = ScreenPanel("HybridPanel", "HYBRID LAB", "BtnHybrid_Close", root, kPurple);
-    Transform& hybridBox = *hybrid.transform().GetChild(0);
-    OnClick(*hybridBox.Find("BtnHybrid_Close")->gameObject().GetComponent<Button>(), &cm,
-            &CanvasManager::BtnHybrid_Close_Click);
-    Icon("Lab", hybridBox, SpriteShape::Lightning, {0.5f, 0.55f}, {0, 0}, {300, 300},
-         {0.58f, 0.38f, 0.95f, 0.5f});
-    Label("Hint", hybridBox, {0.5f, 0.3f}, {0, 0}, {900, 200},
-          "Pick one animal in each row to make a hybrid", 50, kInk);
-    cm._hybridPanel = &hybrid;
-
-    GameObject& missions =
-        ScreenPanel("MissionPanel", "MISSIONS", "BtnMissionClose", root, kOrange);
-    Transform& missionBox = *missions.transform().GetChild(0);
-    OnClick(*missionBox.Find("BtnMissionClose")->gameObject().GetComponent<Button>(), &cm,
-            &CanvasManager::BtnMissionClose_Click);
-    Icon("Trophy", missionBox, SpriteShape::Trophy, {0.5f, 0.55f}, {0, 0}, {300, 300},
-         {1, 0.7f, 0.2f, 0.5f});
-    cm._missionPanel = &missions;
-}
-
 }  // namespace
 
 Prefab NoAdsNoticePrefab() {
@@ -851,7 +782,7 @@ CanvasManager& BuildLevelCanvas(const LevelCanvasInput& in, TutorialManager& tut
     BuildBoosters(cm, root);
     BuildWinPanel(cm, root, in);
     BuildLosePanel(cm, root);
-    BuildCollectionDoors(cm, root, c);
+    BuildCanvasSidePanels(cm, root, in, tutorial);
     BuildRunnerHint(cm, root);
     BuildCoinBar(cm, root);
     BuildSettings(cm, root);

@@ -93,7 +93,8 @@ engine::Prefab ShopCellTemplate(const content::PanelContent& panels) {
 }
 
 void BuildShopPanel(engine::Transform& canvasRoot, CanvasManager& canvas,
-                    const content::GameContent& content) {
+                    const content::GameContent& content,
+                    const std::shared_ptr<engine::RenderTexture>& claimTexture) {
     const content::PanelContent& panels = content.panels;
     GameObject& panel = Layer("ZooShopPanel", canvasRoot);
     AddImage(panel, Sprite::Of(SpriteShape::Rect), palette::kPanel, true);
@@ -173,6 +174,11 @@ void BuildShopPanel(engine::Transform& canvasRoot, CanvasManager& canvas,
           TextAnchor::MiddleCenter, palette::kGold);
     Icon("Glow", claim.transform(), {0.5f, 0.5f}, {0, 40}, 640, SpriteShape::Star,
          Color{1, 0.9f, 0.4f, 0.35f});
+    // The bought animal turns on the claim stage; its camera's picture is shown here.
+    GameObject& animal = MakeRect("Animal", claim.transform(), {0.5f, 0.5f}, {0, 40}, {640, 640});
+    RawImage& picture = animal.AddComponent<RawImage>();
+    if (claimTexture)
+        picture.SetTexture({claimTexture->id(), claimTexture->width(), claimTexture->height()});
     parts::Button("BtnZooPanelClaim", claim.transform(), {0.5f, 0.5f}, {0, -520}, {520, 170},
                   palette::kGreen, "CLAIM", Call(canvas, &CanvasManager::BtnZooPanelClaim_Click),
                   64);

@@ -152,10 +152,24 @@ void ItemCharacterUI::LevelUpAnimal() {
     }
 }
 
-void ItemCharacterUI::ShowPreviewOf(const ItemCharacterUI& other) {
-    if (!_image || !other._renText) return;
-    const auto& rt = other._renText;
-    _image->SetTexture({rt->id(), rt->width(), rt->height()});
+void ItemCharacterUI::ShowAsStandIn(const ItemCharacterUI& other) {
+    gameObject().SetName("CharacterItem" + std::to_string(other._id));
+    if (_image && other._renText) {
+        const auto& rt = other._renText;
+        _image->SetTexture({rt->id(), rt->width(), rt->height()});
+    }
+    if (_txtLevel && other._txtLevel) _txtLevel->SetText(other._txtLevel->text());
+    auto copyActive = [](const engine::Ref<engine::GameObject>& mine,
+                         const engine::Ref<engine::GameObject>& theirs) {
+        if (mine && theirs) mine->SetActive(theirs->activeSelf());
+    };
+    copyActive(_imgBG, other._imgBG);
+    copyActive(_imgBGChoise, other._imgBGChoise);
+    copyActive(_imgBGLock, other._imgBGLock);
+    copyActive(_imgLock, other._imgLock);
+    SetButtonShown(_btnLevelUp, false);
+    SetButtonShown(_btnAdsLevelUp, false);
+    if (_object3DParrent) _object3DParrent->SetActive(false);
 }
 
 void ItemCharacterUI::OnPointerDown(const engine::PointerEventData& eventData) {

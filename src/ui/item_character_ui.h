@@ -51,8 +51,9 @@ class ItemCharacterUI : public engine::Component,
     void BtnLevelUp_Click();
     void BtnAdsLevelUp_Click();
 
-    // Shows another cell's preview picture (the tutorial's tap cell over the real one).
-    void ShowPreviewOf(const ItemCharacterUI& other);
+    // Looks like another cell (the tutorial's tap cell over the real one): its picture, its
+    // level and backgrounds, without level-up buttons of its own.
+    void ShowAsStandIn(const ItemCharacterUI& other);
 
     int32_t ID() const { return _id; }
     const std::shared_ptr<::CharacterInfo>& CharacterInfo() const { return _characterInfo; }

@@ -1,0 +1,268 @@
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "combat/game_manager.h"
+#include "combat/player_controller.h"
+#include "content/game_content.h"
+#include "support/level_world.h"
+#include "ui/item_character_ui.h"
+
+namespace {
+
+using engine::testing::LevelWorld;
+
+class CollectionShop : public LevelWorld {
+  protected:
+    // Opens the shop of level 1 for a player past the tutorials.
+    void OpenShop(int32_t coins) {
+        PlayerPastTutorials(coins);
+        LoadLevel(1);
+        ASSERT_TRUE(Press("BtnOpenShop"));
+    }
+    std::vector<int32_t> ShownIds() {
+        std::vector<int32_t> ids;
+        for (const auto& cell : canvas().listItemChar())
+            if (cell->gameObject().activeSelf()) ids.push_back(cell->ID());
+        return ids;
+    }
+    static std::vector<int32_t> ContentIds(bool hybrid) {
+        std::vector<int32_t> ids;
+        for (const auto& a : content::Content().animals)
+            if (a.entry->CharacterInfo.IsHybrid == hybrid) ids.push_back(a.entry->CharacterInfo.ID);
+        return ids;
+    }
+    ItemCharacterUI* Cell(int32_t id) {
+        for (const auto& cell : canvas().listItemChar())
+            if (cell->ID() == id && cell->gameObject().activeSelf()) return cell.get();
+        return nullptr;
+    }
+    void PressObject(engine::GameObject& go) {
+        auto& rt = static_cast<engine::RectTransform&>(go.transform());
+        Click(rt.screenRect().center());
+    }
+};
+
+TEST_F(CollectionShop, CellsArePooledAcrossTabsAndEachRendersItsOwnPreview) {
+    OpenShop(0);
+    const std::vector<int32_t> plain = ContentIds(false);
+    const std::vector<int32_t> hybrids = ContentIds(true);
+    ASSERT_GT(plain.size(), hybrids.size());
+    EXPECT_TRUE(Active(canvas()._zooShopPanel));
+    EXPECT_FALSE(Active(canvas()._startPanel));
+    EXPECT_EQ(ShownIds(), plain);
+    std::vector<ItemCharacterUI*> pool;
+    for (const auto& cell : canvas().listItemChar())
+        pool.push_back(cell.get());
+    ASSERT_EQ(pool.size(), plain.size());
+
+    ASSERT_TRUE(Press("TabHybrid"));
+    EXPECT_EQ(ShownIds(), hybrids);
+    EXPECT_FALSE(canvas()._btnRandomUnlockAnimal->interactable());
+    ASSERT_TRUE(Press("TabAnimal"));
+    EXPECT_EQ(ShownIds(), plain);
+    std::vector<ItemCharacterUI*> after;
+    for (const auto& cell : canvas().listItemChar())
+        after.push_back(cell.get());
+    EXPECT_EQ(after, pool) << "the same cells are reused, none made or lost";
+
+    // Each cell's camera draws into the cell's own texture, which its raw image shows, and
+    // looks at that cell's model only.
+    for (ItemCharacterUI* cell : pool) {
+        ASSERT_TRUE(cell->RenText());
+        EXPECT_GE(cell->RenText()->renderRequests(), 1);
+        EXPECT_EQ(cell->_cameraFollow->targetTexture(), cell->RenText());
+        EXPECT_EQ(cell->_image->texture().id, cell->RenText()->id());
+        ASSERT_NE(cell->object3D(), nullptr);
+        EXPECT_TRUE(cell->object3D()->transform().IsChildOf(cell->_object3DParrent->transform()));
+    }
+    EXPECT_NE(pool[0]->RenText()->id(), pool[1]->RenText()->id());
+}
+
+TEST_F(CollectionShop, ChoosingAnOwnedAnimalMakesItTheFighterAndIsSaved) {
+    PlayerPrefManager::SetUnlockChar(2, true);
+    OpenShop(0);
+    ItemCharacterUI* bear = Cell(0);
+    ItemCharacterUI* bunny = Cell(2);
+    ItemCharacterUI* pig = Cell(3);  // not owned
+    ASSERT_TRUE(bear && bunny && pig);
+    EXPECT_EQ(canvas().itemZooSelect(), bear);
+    EXPECT_TRUE(bear->_imgBGChoise->activeSelf());
+    EXPECT_TRUE(pig->_imgLock->activeSelf());
+
+    PressObject(pig->gameObject());
+    EXPECT_EQ(PlayerPrefManager::CharSelectID(), 0) << "an animal not owned cannot be chosen";
+
+    PressObject(bunny->gameObject());
+    EXPECT_EQ(PlayerPrefManager::CharSelectID(), 2);
+    EXPECT_EQ(GameManager::Instance()->PlayerCtrl()->CharacterInfo().ID, 2);
+    EXPECT_EQ(canvas()._txtAnimalName->text(), "Bunny");
+    EXPECT_TRUE(bunny->_imgBGChoise->activeSelf());
+    EXPECT_FALSE(bunny->_imgBG->activeSelf());
+    EXPECT_TRUE(bear->_imgBG->activeSelf());
+    EXPECT_FALSE(bear->_imgBGChoise->activeSelf());
+    EXPECT_EQ(canvas().itemZooSelect(), bunny);
+
+    // The next scene makes the saved choice its fighter.
+    LoadLevel(2);
+    EXPECT_EQ(GameManager::Instance()->PlayerCtrl()->CharacterInfo().ID, 2);
+}
+
+TEST_F(CollectionShop, InfoBlockShowsLevelledAttackAndIdleCoins) {
+    const ItemCharacterData* bear = nullptr;
+    for (const auto& a : content::Content().animals)
+        if (a.entry->CharacterInfo.ID == 0) bear = a.entry.get();
+    ASSERT_NE(bear, nullptr);
+    PlayerPrefManager::SetLevelChar(0, 3);
+    OpenShop(0);
+    EXPECT_EQ(canvas()._txtATK->text(), std::to_string(bear->CharacterInfo.Damage + 10));
+    EXPECT_EQ(canvas()._txtIdleCoin->text(),
+              fmt::format("{:.1f}", bear->CharacterInfo.IdleEarnCoin + 0.2f));
+    EXPECT_EQ(canvas()._txtHP->text(),
+              std::to_string(GameManager::Instance()->PlayerCtrl()->CharacterInfo().HP));
+}
+
+TEST_F(CollectionShop, LevelUpPriceGrowsByAFifthPerLevel) {
+    const std::pair<int32_t, int32_t> prices[] = {{1, 240}, {2, 288},   {3, 346},  {4, 415},
+                                                  {5, 498}, {10, 1238}, {20, 7668}};
+    for (auto [level, price] : prices)
+        EXPECT_EQ(ItemCharacterUI::LevelUpPrice(level), price) << "level " << level;
+}
+
+TEST_F(CollectionShop, LevelUpForCoinsOrForAnAd) {
+    OpenShop(239);
+    ItemCharacterUI* bear = Cell(0);
+    ASSERT_NE(bear, nullptr);
+    EXPECT_FALSE(bear->_btnLevelUp->gameObject().activeSelf());
+    EXPECT_TRUE(bear->_btnAdsLevelUp->gameObject().activeSelf());
+
+    // One more coin shows the coin button on the chosen cell at once.
+    PlayerPrefManager::SetPlayerCoin(240);
+    EXPECT_TRUE(bear->_btnLevelUp->gameObject().activeSelf());
+    EXPECT_FALSE(bear->_btnAdsLevelUp->gameObject().activeSelf());
+    PressObject(bear->_btnLevelUp->gameObject());
+    EXPECT_EQ(PlayerPrefManager::PlayerCoin(), 0);
+    EXPECT_EQ(PlayerPrefManager::GetLevelChar(0), 2);
+    EXPECT_EQ(bear->_txtLevel->text(), "Level 2");
+    EXPECT_EQ(bear->_txtCoinLevelUp->text(), "288");
+    EXPECT_TRUE(bear->_btnAdsLevelUp->gameObject().activeSelf());
+
+    // The ad pays a level.
+    PressObject(bear->_btnAdsLevelUp->gameObject());
+    EXPECT_EQ(PlayerPrefManager::GetLevelChar(0), 3);
+    EXPECT_EQ(bear->_txtCoinLevelUp->text(), "346");
+}
+
+TEST_F(CollectionShop, RandomUnlockPriceAndCount) {
+    struct Case {
+        int32_t count, coins;
+        bool enabled, buys;
+        int32_t coinsAfter, countAfter;
+        std::string priceAfter;
+    };
+    const Case cases[] = {
+        {0, 999, false, false, 999, 0, "1000"},
+        {0, 1000, true, true, 0, 1, "2000"},
+        // The tab enables the button at the first price; the current one is still checked.
+        {3, 1500, true, false, 1500, 3, "4000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "count " << c.count << ", coins " << c.coins);
+        store.DeleteAll();
+        PlayerPrefManager::SetUnlockRandomCount(c.count);
+        OpenShop(c.coins);
+        ASSERT_TRUE(Press("TabHybrid"));
+        ASSERT_TRUE(Press("TabAnimal"));
+        EXPECT_EQ(canvas()._btnRandomUnlockAnimal->interactable(), c.enabled);
+        int32_t ownedBefore = 0;
+        for (int32_t id : ContentIds(false))
+            ownedBefore += PlayerPrefManager::GetUnlockChar(id);
+        engine::GameObject& button = canvas()._btnRandomUnlockAnimal->gameObject();
+        PressObject(button);
+        int32_t ownedAfter = 0;
+        for (int32_t id : ContentIds(false))
+            ownedAfter += PlayerPrefManager::GetUnlockChar(id);
+        EXPECT_EQ(PlayerPrefManager::PlayerCoin(), c.coinsAfter);
+        EXPECT_EQ(PlayerPrefManager::UnlockRandomCount(), c.countAfter);
+        EXPECT_EQ(canvas()._txtBtnUnlockRandomCost->text(), c.priceAfter);
+        EXPECT_EQ(ownedAfter - ownedBefore, c.buys ? 1 : 0);
+        EXPECT_EQ(Active(canvas()._ZooClaimPanel), c.buys);
+        if (c.buys) {
+            EXPECT_EQ(canvas()._3dObjectWinClaimParrent->transform().childCount(), 1);
+            EXPECT_EQ(ShownIds(), ContentIds(false)) << "the list ends on the plain tab";
+            ASSERT_TRUE(Press("BtnZooPanelClaim"));
+            EXPECT_FALSE(Active(canvas()._ZooClaimPanel));
+        }
+    }
+}
+
+TEST_F(CollectionShop, RandomUnlockWithEveryAnimalOwnedStillSells) {
+    for (int32_t id : ContentIds(false))
+        PlayerPrefManager::SetUnlockChar(id, true);
+    OpenShop(1000);
+    PressObject(canvas()._btnRandomUnlockAnimal->gameObject());
+    EXPECT_EQ(PlayerPrefManager::PlayerCoin(), 0);
+    EXPECT_EQ(PlayerPrefManager::UnlockRandomCount(), 1);
+    EXPECT_TRUE(Active(canvas()._ZooClaimPanel));
+}
+
+TEST_F(CollectionShop, FreeCoinsWaitAMinuteAcrossReopeningAndClockChanges) {
+    engine::DateTime noon;
+    ASSERT_TRUE(engine::DateTime::FromParts(2026, 12, 23, 12, 0, 0, &noon));
+    engine::Clock::UseManualTime(noon.AddSeconds(0.4));
+    OpenShop(0);
+    EXPECT_TRUE(canvas()._btnAddCoin->interactable()) << "a fresh save waits for nothing";
+    ASSERT_TRUE(Press("BtnZooPanelAddCoin"));
+    EXPECT_EQ(PlayerPrefManager::PlayerCoin(), 250);
+    EXPECT_FALSE(canvas()._btnAddCoin->interactable());
+    EXPECT_TRUE(Active(canvas()._btnAddCoinShadow));
+    EXPECT_EQ(canvas()._btnAddCoinCoundown->text(), "00:00:59");
+    StepSeconds(1.0);
+    EXPECT_EQ(canvas()._btnAddCoinCoundown->text(), "00:00:58");
+
+    // Closing stops the countdown; reopening at 12:00:30 picks the wait up from the clock.
+    ASSERT_TRUE(Press("BtnZooShop_Close"));
+    EXPECT_FALSE(canvas().isAddCoinCountdownRunning());
+    engine::Clock::Advance(29);  // the frames moved it on a second already
+    ASSERT_TRUE(Press("BtnOpenShop"));
+    EXPECT_EQ(canvas()._btnAddCoinCoundown->text(), "00:00:29");
+    StepSeconds(29.0);
+    EXPECT_FALSE(canvas()._btnAddCoin->interactable());
+    StepSeconds(1.0);
+    EXPECT_TRUE(canvas()._btnAddCoin->interactable());
+    EXPECT_FALSE(Active(canvas()._btnAddCoinShadow));
+
+    // The device clock set back an hour: the wait is the minute plus that hour.
+    ASSERT_TRUE(Press("BtnZooPanelAddCoin"));
+    ASSERT_TRUE(Press("BtnZooShop_Close"));
+    engine::Clock::UseManualTime(PlayerPrefManager::TimeUnlockBtnAddCoin().AddSeconds(0.5 - 3600));
+    ASSERT_TRUE(Press("BtnOpenShop"));
+    EXPECT_FALSE(canvas()._btnAddCoin->interactable());
+    EXPECT_EQ(canvas()._btnAddCoinCoundown->text(), "01:00:59");
+}
+
+TEST_F(CollectionShop, CountdownText) {
+    const std::pair<double, const char*> cases[] = {
+        {59.4, "00:00:59"}, {60, "00:01:00"}, {3725, "01:02:05"}, {0, "00:00:00"}};
+    for (auto [seconds, text] : cases)
+        EXPECT_EQ(CanvasManager::CountdownText(seconds), text);
+}
+
+TEST_F(CollectionShop, FailedAdsShowTheNoticeAndPayNothing) {
+    NoAdsFill();
+    OpenShop(0);
+    ASSERT_TRUE(Press("BtnZooPanelAddCoin"));
+    EXPECT_EQ(PlayerPrefManager::PlayerCoin(), 0);
+    EXPECT_TRUE(canvas()._btnAddCoin->interactable()) << "the wait does not start";
+    EXPECT_NE(canvas().transform().Find("NoAdsNotice"), nullptr);
+    ItemCharacterUI* bear = Cell(0);
+    ASSERT_NE(bear, nullptr);
+    PressObject(bear->_btnAdsLevelUp->gameObject());
+    EXPECT_EQ(PlayerPrefManager::GetLevelChar(0), 1);
+    StepSeconds(3.1);
+    EXPECT_EQ(canvas().transform().Find("NoAdsNotice"), nullptr) << "each notice lives 3 s";
+}
+
+}  // namespace

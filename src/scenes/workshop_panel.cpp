@@ -1,5 +1,6 @@
 #include "scenes/workshop_panel.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/render/render.h"
@@ -17,7 +18,7 @@ using namespace parts;
 
 namespace {
 
-constexpr Vector2 kCellSize{160, 160};
+constexpr Vector2 kCellSize{150, 150};
 constexpr int32_t kRowColumns = 6;
 // The stage stands far below the level, away from the claim stage and the cells' previews.
 constexpr Vector3 kStagePosition{0, -600, 0};
@@ -31,16 +32,17 @@ std::function<void()> Call(CanvasManager& canvas, Method method) {
     };
 }
 
-// One row: a caption and a grid of cells (two lines of six).
-Transform& Row(const std::string& name, const std::string& caption, Transform& root, float y) {
-    GameObject& back =
-        Panel(name + "Back", root, {0.5f, 1}, {0, y}, {1040, 400}, palette::kPanelDark);
+// One row whose top edge is at `top`: a caption and a grid of cells (two lines of six).
+Transform& Row(const std::string& name, const std::string& caption, Transform& root, float top) {
+    constexpr float kHeight = 380;
+    GameObject& back = Panel(name + "Back", root, {0.5f, 1}, {0, top - kHeight / 2},
+                             {1040, kHeight}, palette::kPanelDark);
     Label(name + "Caption", back.transform(), {0.5f, 1}, {0, -30}, {1000, 50}, caption, 40);
-    GameObject& list = MakeRect(name, back.transform(), {0.5f, 1}, {0, -60}, {1020, 330});
+    GameObject& list = MakeRect(name, back.transform(), {0.5f, 1}, {0, -60 - 160}, {1020, 320});
     auto& grid = list.AddComponent<CellGridLayout>();
     grid._columns = kRowColumns;
     grid._cellSize = kCellSize;
-    grid._spacing = {8, 8};
+    grid._spacing = {10, 10};
     return list.transform();
 }
 
@@ -151,19 +153,23 @@ void BuildWorkshopPanel(engine::Transform& canvasRoot, CanvasManager& canvas,
     camera.SetTargetTexture(texture);
     const TextureRef stageTexture{texture->id(), texture->width(), texture->height()};
 
-    const float viewHeight = 940.0f * static_cast<float>(size.y) / static_cast<float>(size.x);
-    GameObject& view =
-        MakeRect("StageView", root, {0.5f, 1}, {0, -180 - viewHeight / 2}, {940, viewHeight});
+    // The stage's picture between the title and the rows, in the texture's proportions.
+    constexpr float kViewTop = -170;
+    constexpr float kRowsTop = -860;
+    const float viewHeight = std::min(
+        860.0f * static_cast<float>(size.y) / static_cast<float>(size.x), kViewTop - kRowsTop - 20);
+    const float viewWidth = viewHeight * static_cast<float>(size.x) / static_cast<float>(size.y);
+    GameObject& view = MakeRect("StageView", root, {0.5f, 1}, {0, kViewTop - viewHeight / 2},
+                                {viewWidth, viewHeight});
     view.AddComponent<RawImage>().SetTexture(stageTexture);
-    canvas._effectHybridL = Sparkle("EffectHybridL", view.transform(), -380);
-    canvas._effectHybridR = Sparkle("EffectHybridR", view.transform(), 380);
+    canvas._effectHybridL = Sparkle("EffectHybridL", view.transform(), -viewWidth / 2 + 60);
+    canvas._effectHybridR = Sparkle("EffectHybridR", view.transform(), viewWidth / 2 - 60);
 
     // The previews of the cells stand under this parent (their positions are set per cell).
     canvas._parrentAllAnimalInHybrid = GameObject::Create("HybridPreviews", &root).transform();
 
-    const float rowsTop = -200 - viewHeight;
-    canvas._scrollContent0 = Row("ScrollContent0", "PICK ONE", root, rowsTop);
-    canvas._scrollContent1 = Row("ScrollContent1", "AND ONE MORE", root, rowsTop - 420);
+    canvas._scrollContent0 = Row("ScrollContent0", "PICK ONE", root, kRowsTop);
+    canvas._scrollContent1 = Row("ScrollContent1", "AND ONE MORE", root, kRowsTop - 400);
     canvas._itemCharInHybridUITemplate = WorkshopCellTemplate(panels);
 
     engine::Button& make =

@@ -57,6 +57,7 @@ void ItemCharacterInHybridUI::CopyFrom(const ItemCharacterInHybridUI& source) {
     _actionClick = source._actionClick;
     _id = source._id;
     _line = source._line;
+    gameObject().SetName(source.gameObject().name());
     if (_imgCheck) _imgCheck->SetActive(false);
     if (_object3DParrent) _object3DParrent->SetActive(false);
     if (_image && source._renText) {

@@ -246,6 +246,8 @@ bool AutoplayBot::Tick() {
         return true;
     }
 
+    if (AnswerSidePanels(now)) return true;
+
     if (Active(cm->_startPanel)) {
         if (Click("StartPanel")) {
             if (levelStart_ < 0) levelStart_ = now;

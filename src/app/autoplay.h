@@ -60,6 +60,9 @@ class AutoplayBot {
     bool ControlReady(const std::string& control) const;
     bool RewardedReady() const;
     void Fight();
+    // The rate-us prompt, the bonus level offer and the collection tutorials; true when the
+    // frame went to them (autoplay_side_panels.cpp).
+    bool AnswerSidePanels(double now);
     void OnSceneChanged();
     void Finish(bool won);
     void Print(const std::string& line) const;

@@ -53,9 +53,12 @@ void CanvasManager::Start() {
     UpdateListItemChar(true);
 
     TutorialManager* tutorial = TutorialManager::Instance();
+    // The hybrid tutorial pairs the first animal of each row: it waits for a scene where
+    // both rows have one, rather than shading the canvas with nothing to tap.
     if (PlayerPrefManager::TutorialControlCompleted() &&
         !PlayerPrefManager::TutorialHybridCompleted() && tutorial &&
-        tutorial->TutorialHybridStep() == 0) {
+        tutorial->TutorialHybridStep() == 0 && GetItemCharInHybirdObject(0, 0) &&
+        GetItemCharInHybirdObject(1, 0)) {
         tutorial->ShowTutorialHybrid(true);
         tutorial->SHowTutorialHybridClickOpenHybridPanel(true);
     }
@@ -165,9 +168,12 @@ void CanvasManager::btnOpenLandIdleScene_Click() {
 void CanvasManager::BtnOpenHybrid_Click() {
     ShowHybridPanel(true);
     TutorialManager* tutorial = TutorialManager::Instance();
+    // The hybrid tutorial pairs the first animal of each row: it waits for a scene where
+    // both rows have one, rather than shading the canvas with nothing to tap.
     if (PlayerPrefManager::TutorialControlCompleted() &&
         !PlayerPrefManager::TutorialHybridCompleted() && tutorial &&
-        tutorial->TutorialHybridStep() == 0) {
+        tutorial->TutorialHybridStep() == 0 && GetItemCharInHybirdObject(0, 0) &&
+        GetItemCharInHybirdObject(1, 0)) {
         tutorial->SHowTutorialHybridClickOpenHybridPanel(false);
         tutorial->SetTutorialHybridStep(1);
         engine::Ref<TutorialManager> ref(tutorial);

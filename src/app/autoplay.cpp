@@ -98,6 +98,7 @@ void AutoplayBot::OnSceneChanged() {
     revives_ = 0;
     finished_ = false;
     paid_ = false;
+    paidAt_ = -1;
     warningSeen_ = false;
     dodgeAt_ = -1;
     nextAction_ = Now() + 0.6;
@@ -110,7 +111,8 @@ void AutoplayBot::Finish(bool won) {
     LevelResult r;
     r.level = level_;
     r.won = won;
-    r.seconds = levelStart_ >= 0 ? Now() - levelStart_ : 0;
+    const double end = won && paidAt_ >= 0 ? paidAt_ : Now();
+    r.seconds = levelStart_ >= 0 ? end - levelStart_ : 0;
     r.revives = revives_;
     r.coins = won ? PlayerPrefManager::PlayerCoin() - coinsAtStart_ : 0;
     results_.push_back(r);
@@ -208,11 +210,11 @@ bool AutoplayBot::Tick() {
             }
             return true;
         }
+        // The level is done once the next scene is up (the level number is saved by then).
         if (!paid_ && Click("BtnWinPanel_Collect")) {
             paid_ = true;
+            paidAt_ = now;
             nextAction_ = now + 0.2;
-        } else if (paid_ && !finished_) {
-            Finish(true);
         }
         return true;
     }

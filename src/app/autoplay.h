@@ -20,7 +20,7 @@ class AutoplayBot {
   public:
     // How well the bot plays: a small share of strikes it fails to dodge, and its reaction.
     struct Skill {
-        float missedDodge = 0.1f;   // share of enemy attacks it does not dodge
+        float missedDodge = 0.15f;  // share of enemy attacks it does not dodge
         float reactionMin = 0.06f;  // seconds from seeing the strike to the swipe
         float reactionMax = 0.2f;
     };
@@ -81,6 +81,7 @@ class AutoplayBot {
     int32_t revives_ = 0;
     bool finished_ = false;
     bool paid_ = false;
+    double paidAt_ = -1;
     double nextAction_ = 0;
     double lastProgress_ = 0;
     int64_t lastFrame_ = -1;

@@ -11,7 +11,6 @@
 #include <sstream>
 #include <thread>
 
-#include "app/settled_remote_config.h"
 #include "content/content_check.h"
 #include "core/game_config.h"
 #include "platform/runtime/headless_driver.h"
@@ -220,10 +219,6 @@ bool GameSession::Start(FrontEnd frontEnd, std::string* error) {
     services.analyticsPath = (dir / "analytics.jsonl").string();
     services.remoteConfig.path = o.remoteConfigFile;
     engine::Services::Get().InstallLocal(services);
-    if (headless) {
-        engine::Services::Get().SetRemoteConfig(std::make_unique<SettledRemoteConfig>(
-            std::make_unique<engine::LocalRemoteConfig>(services.remoteConfig)));
-    }
 
     engine::Log::Info(
         fmt::format("zoofight: {}, seed {}{}, local clock {}{}, data folder {}",

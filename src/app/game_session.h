@@ -14,9 +14,8 @@
 //
 // Replays: with --seed, the random generator starts from that seed. Headless runs with a seed
 // also read a manual local clock that starts at 2025-01-01 12:00:00 (plus --clock-offset) and
-// moves only with the game loop, and every headless run waits for the remote settings'
-// dependency check (see SettledRemoteConfig), so the same seed, script and start save give the
-// same save and the same analytics.jsonl. Without a seed, one is drawn and logged, and the
+// moves only with the game loop, so the same seed, script and start save give the same save
+// and the same analytics.jsonl. Without a seed, one is drawn and logged, and the
 // clock is the wall clock.
 #pragma once
 

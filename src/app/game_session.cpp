@@ -246,13 +246,13 @@ bool GameSession::PerFrame() {
     return true;
 }
 
-void GameSession::RunHeadless() {
+void GameSession::RunHeadless(const std::function<bool()>& alsoPerFrame) {
     engine::HeadlessDriver driver(*runtime_, static_cast<float>(plan_.options.fps));
-    const bool realTime = !runner_ && plan_.options.quitAfter <= 0;
+    const bool realTime = !runner_ && plan_.options.quitAfter <= 0 && !alsoPerFrame;
     const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(1.0 / plan_.options.fps));
     auto next = std::chrono::steady_clock::now();
-    while (PerFrame()) {
+    while (PerFrame() && (!alsoPerFrame || alsoPerFrame())) {
         driver.RunFrames(1);
         if (realTime) {
             next += frame;

@@ -19,6 +19,7 @@
 // clock is the wall clock.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,10 +83,11 @@ class GameSession {
     // failed, --quit-after seconds of game loop have run, or a stop was requested.
     bool PerFrame();
 
-    // Steps frames at the fixed delta of --fps until PerFrame says stop. As fast as the
-    // machine allows, except a run with neither a script nor --quit-after, which keeps to
-    // real time since nothing but a stop request (Ctrl+C) ends it.
-    void RunHeadless();
+    // Steps frames at the fixed delta of --fps until PerFrame (or `alsoPerFrame`, a player
+    // bot's turn before each frame) says stop. As fast as the machine allows, except a run
+    // with neither a script, nor --quit-after, nor a bot, which keeps to real time since
+    // nothing but a stop request (Ctrl+C) ends it.
+    void RunHeadless(const std::function<bool()>& alsoPerFrame = {});
 
     // Ends the run: logs how long it ran, shuts the runtime down (objects save as they go)
     // and closes the files. Returns the exit code: 0, or 3 when a script step failed (the

@@ -19,47 +19,58 @@ int NotAvailableYet(const char* option) {
     return 2;
 }
 
+int StartFailed(const std::string& error) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+}
+
+// The fixed-step loop without a window: scripts, tests, replays.
+int RunHeadless(app::GameSession& session) {
+    std::string error;
+    if (!session.Start(app::FrontEnd::Headless, &error)) return StartFailed(error);
+    session.RunHeadless();
+    return session.Finish();
+}
+
+// --autoplay N: a bot plays N levels headless. It plugs in as the loop's per-frame turn:
+//   if (!session.Start(app::FrontEnd::Headless, &error)) return StartFailed(error);
+//   AutoplayBot bot(session.runtime(), levels);
+//   session.RunHeadless([&] { return bot.BeforeFrame(); });
+//   return session.Finish();
+int RunAutoplay(app::GameSession&, int /*levels*/) {
+    return NotAvailableYet("--autoplay");
+}
+
+// A window on a display. The window front end plugs in here:
+//   if (!session.Start(app::FrontEnd::Window, &error)) return StartFailed(error);
+//   frontend::WindowOptions window;              // screenshot: window.screenshotPath = file
+//   auto r = frontend::RunWindow(session.runtime(), window, [&] { return session.PerFrame(); });
+//   if (!r.ok) { report r.error; }  // no window: say so, fall back to RunHeadless
+//   return session.Finish();
+// Until then the game says so in one line and runs headless.
+int RunWindowed(app::GameSession& session) {
+    std::fprintf(stderr, "zoofight: the window front end is not available yet; running headless\n");
+    return RunHeadless(session);
+}
+
+// --screenshot FILE: one rendered frame saved as a PNG; needs the window front end.
+int RunScreenshot(app::GameSession&, const std::string& /*file*/) {
+    return NotAvailableYet("--screenshot");
+}
+
 // The one place where a run meets its front end and mode.
 int RunGame(app::GameSession& session) {
     const app::Options& o = session.plan().options;
-    std::string error;
-
-    if (o.autoplay > 0) {
-        // The autoplay bot plugs in here, after a headless Start:
-        //   if (!session.Start(app::FrontEnd::Headless, &error)) { report; return 2; }
-        //   app::RunAutoplay(session, o.autoplay); return session.Finish();
-        return NotAvailableYet("--autoplay");
+    if (o.autoplay > 0) return RunAutoplay(session, o.autoplay);
+    if (!o.screenshotFile.empty()) return RunScreenshot(session, o.screenshotFile);
+    if (o.headless) return RunHeadless(session);
+    if (!app::DisplayNamed()) {
+        std::fprintf(stderr,
+                     "zoofight: no display (DISPLAY and WAYLAND_DISPLAY are unset); "
+                     "running headless\n");
+        return RunHeadless(session);
     }
-    if (!o.screenshotFile.empty()) {
-        // The window front end's screenshot plugs in here: a window Start, RunWindow with
-        // options.screenshotPath = o.screenshotFile (and a frame limit), then Finish.
-        return NotAvailableYet("--screenshot");
-    }
-
-    app::FrontEnd frontEnd = app::FrontEnd::Headless;
-    if (!o.headless) {
-        if (!app::DisplayNamed()) {
-            std::fprintf(stderr,
-                         "zoofight: no display (DISPLAY and WAYLAND_DISPLAY are unset); "
-                         "running headless\n");
-        } else {
-            // The window front end plugs in here:
-            //   session.Start(app::FrontEnd::Window, &error);
-            //   frontend::RunWindow(session.runtime(), options, [&] { return session.PerFrame();
-            //   }); return session.Finish();
-            // falling back to headless when RunWindow cannot open a window.
-            std::fprintf(stderr,
-                         "zoofight: the window front end is not available yet; "
-                         "running headless\n");
-        }
-    }
-
-    if (!session.Start(frontEnd, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 2;
-    }
-    session.RunHeadless();
-    return session.Finish();
+    return RunWindowed(session);
 }
 
 }  // namespace
@@ -81,10 +92,7 @@ int main(int argc, char** argv) {
 
     std::string error;
     auto plan = app::PlanLaunch(options, &error);
-    if (!plan) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 2;
-    }
+    if (!plan) return StartFailed(error);
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);

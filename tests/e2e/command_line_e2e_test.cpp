@@ -259,35 +259,45 @@ TEST_F(BrokenContentTest, TheGameRefusesToStartOnBrokenContent) {
 }
 
 TEST_F(GameCommandLineTest, ASeedReplaysAPlayThroughExactly) {
-    // A start save, a script and a remote config; the same seed must give byte-identical
-    // results every time, including what depends on the local clock and the worker thread.
+    // A start save, a script, and services whose outcomes are drawn from the random
+    // generator (ad fills, fetch failures): the same seed must give byte-identical results
+    // every time, including what depends on the local clock and the worker thread.
     const std::string script = Script("wait 2.5\nfocus off\nclock +90\nfocus on\nwait 1\ndump\n");
-    const std::string remote = folder.Write("remote.json", R"({"TimeInterstitialScreenView": 20})");
+    const std::string remote =
+        folder.Write("remote.json", R"({"TimeInterstitialScreenView": 20, "_fail": 0.5})");
     struct Result {
         std::map<std::string, SaveValue> save;
-        std::string analytics, out;
+        std::string analytics, out, log;
     };
-    auto play = [&](const std::string& seed, int i) {
-        const std::string data = folder.Path("run" + std::to_string(i));
+    int runs = 0;
+    auto play = [&](const std::string& seed) {
+        const std::string data = folder.Path("run" + std::to_string(++runs));
         WriteSave(data + "/save.db",
                   {{"CHECK_DATA_VER_KEY", IntValue(6)}, {"LEVEL_ID_KEY", IntValue(4)}});
-        const GameRun r = RunGame({"--headless", "--data-dir", data, "--seed", seed, "--script",
-                                   script, "--remote-config", remote, "--fps", "50"});
+        const GameRun r =
+            RunGame({"--headless", "--data-dir", data, "--seed", seed, "--script", script,
+                     "--remote-config", remote, "--ads", "fill=0.5", "--fps", "50"});
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_EQ(r.CountErr({"last fetch time 2025-01-01 12:00:02"}), 1) << r.err;
-        return Result{ReadSave(data + "/save.db"), ReadText(data + "/analytics.jsonl"), r.out};
+        // The console's log lines after the start line (which names the data folder).
+        const std::string log = r.err.substr(r.err.find('\n') + 1);
+        return Result{ReadSave(data + "/save.db"), ReadText(data + "/analytics.jsonl"), r.out, log};
     };
-    const Result first = play("7", 0);
+    const Result first = play("7");
     EXPECT_EQ(first.out.rfind("STATE {\"frame\":175,\"time\":3.5,\"scene\":6,", 0), 0u)
         << first.out;
     EXPECT_FALSE(first.analytics.empty());
     EXPECT_EQ(first.save.at("LEVEL_ID_KEY"), IntValue(4));
+    EXPECT_THAT(first.log, HasSubstr("failed to load with error code: NoFill"))
+        << "the draws this test replays happen";
     for (int i = 1; i <= 3; ++i) {
-        const Result again = play("7", i);
+        const Result again = play("7");
         EXPECT_EQ(again.save, first.save) << "run " << i;
         EXPECT_EQ(again.analytics, first.analytics) << "run " << i;
         EXPECT_EQ(again.out, first.out) << "run " << i;
+        EXPECT_EQ(again.log, first.log) << "run " << i;
     }
+    // And the seed is what decides them: another seed draws other fills.
+    EXPECT_NE(play("8").log, first.log);
 }
 
 TEST_F(GameCommandLineTest, TheClockFollowsTheSeedTheOffsetAndTheScript) {

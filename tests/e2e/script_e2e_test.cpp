@@ -6,6 +6,7 @@
 //   #> exit CODE                the exit code (0 unless given)
 //   #> save KEY VALUE           save.db holds KEY with this value afterwards
 //   #> no-save KEY              save.db does not hold KEY
+//   #> save-or-absent KEY VALUE save.db holds KEY with this value, or not at all
 //   #> analytics N FRAGMENT...  exactly N lines of analytics.jsonl hold every fragment
 //   #> analytics-lines N        analytics.jsonl has N lines
 //   #> stdout N FRAGMENT...     exactly N lines of stdout hold every fragment
@@ -43,6 +44,7 @@ struct Expectations {
     int exitCode = 0;
     std::vector<std::pair<std::string, SaveValue>> save;
     std::vector<std::string> noSave;
+    std::vector<std::pair<std::string, SaveValue>> saveOrAbsent;
     struct Count {
         std::string where;  // analytics, stdout, stderr
         int n;
@@ -87,6 +89,8 @@ Expectations ReadExpectations(const std::string& file) {
             e.exitCode = std::stoi(w[1]);
         } else if (kind == "save" && w.size() == 3) {
             e.save.emplace_back(w[1], ParseValue(w[2]));
+        } else if (kind == "save-or-absent" && w.size() == 3) {
+            e.saveOrAbsent.emplace_back(w[1], ParseValue(w[2]));
         } else if (kind == "no-save" && w.size() == 2) {
             e.noSave.push_back(w[1]);
         } else if ((kind == "analytics" || kind == "stdout" || kind == "stderr") && w.size() >= 3) {
@@ -148,6 +152,11 @@ TEST_P(ScriptE2eTest, RunsAsItsExpectationsSay) {
         if (it == save.end()) {
             ADD_FAILURE() << "save.db has no " << key;
         } else {
+            EXPECT_EQ(it->second, value) << key;
+        }
+    }
+    for (const auto& [key, value] : e.saveOrAbsent) {
+        if (const auto it = save.find(key); it != save.end()) {
             EXPECT_EQ(it->second, value) << key;
         }
     }

@@ -18,11 +18,21 @@
 
 class AutoplayBot {
   public:
-    // How well the bot plays: a small share of strikes it fails to dodge, and its reaction.
+    // How well the bot plays. A player times the dodge by the warning sign, which shows one
+    // second before the strike, and misses that timing by up to `timingError` either way; now
+    // and then it is caught attacking or looks away (`missedDodge`). Between its own attacks it
+    // leaves a human gap.
     struct Skill {
-        float missedDodge = 0.1f;   // share of enemy attacks it does not dodge
-        float reactionMin = 0.06f;  // seconds from seeing the strike to the swipe
-        float reactionMax = 0.2f;
+        float missedDodge = 0.12f;   // share of enemy strikes it does not try to dodge
+        float timingError = 0.22f;   // seconds, either way, around the strike's moment
+        float attackGapMin = 0.12f;  // seconds between the end of one attack and the next swipe
+        float attackGapMax = 0.4f;
+        uint64_t seed = 1;  // the bot's own choices; the game's random sequence is apart
+
+        // Someone on their first levels: late or early on many strikes, slower swipes.
+        static Skill Novice() { return {0.25f, 0.3f, 0.25f, 0.7f, 1}; }
+        // Someone who has played a while: what `--autoplay` plays as.
+        static Skill Regular() { return {}; }
     };
 
     struct LevelResult {
@@ -84,13 +94,15 @@ class AutoplayBot {
     int32_t revives_ = 0;
     bool finished_ = false;
     bool paid_ = false;
+    double paidAt_ = -1;
     double nextAction_ = 0;
     double lastProgress_ = 0;
     int64_t lastFrame_ = -1;
 
     // The enemy's strike as the bot saw it.
     bool warningSeen_ = false;
-    bool strikeHandled_ = true;
-    double dodgeAt_ = -1;
+    double strikeAt_ = -1;  // when the strike the sign announced begins
+    double dodgeAt_ = -1;   // when to swipe down for it; negative: not this one
+    double nextAttack_ = 0;
     uint64_t rng_ = 0x9e3779b97f4a7c15ull;
 };

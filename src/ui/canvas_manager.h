@@ -288,6 +288,7 @@ class CanvasManager : public Kovex::Base::Singleton<CanvasManager> {
     // ==== Collection shop: runtime (canvas_manager_shop.cpp) ====
     void ChooseWhileBuilding(ItemCharacterUI& cell);
     void UpdateCountUnlockRandom();
+    bool AnyPlainAnimalLocked() const;
     void RewardZooAddCoinSuccess();
     engine::Routine BtnAddCoinCountdown(double time);
     std::vector<engine::Ref<ItemCharacterUI>> _listItemChar;  // pooled, only ever appended

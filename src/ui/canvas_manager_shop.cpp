@@ -83,8 +83,9 @@ void CanvasManager::TabAnimal_Click() {
     SetActive(_tabAnimal, false);
     SetActive(_tabHybrid, true);
     // The first purchase's price, not the current one: a press at a higher price does nothing.
-    SetInteractable(_btnRandomUnlockAnimal,
-                    PlayerPrefManager::PlayerCoin() >= kFirstRandomUnlockPrice);
+    SetInteractable(
+        _btnRandomUnlockAnimal,
+        PlayerPrefManager::PlayerCoin() >= kFirstRandomUnlockPrice && AnyPlainAnimalLocked());
     UpdateListItemChar(false);
 }
 
@@ -189,6 +190,8 @@ void CanvasManager::BtnZooPanelRandomUnlockAnimal() {
     const int32_t count = PlayerPrefManager::UnlockRandomCount();
     const int32_t price = RandomUnlockPrice(count);
     if (PlayerPrefManager::PlayerCoin() < price) return;
+    // With every plain animal owned there is nothing to sell: the coins stay.
+    if (!AnyPlainAnimalLocked()) return;
     const int32_t id = GetRandomLockAnimalID();
     const engine::Prefab animal = GetAnimalTemplateByID(id);
     if (_3dObjectWinClaimParrent) {
@@ -210,7 +213,17 @@ void CanvasManager::BtnZooPanelRandomUnlockAnimal() {
 void CanvasManager::UpdateCountUnlockRandom() {
     const int32_t price = RandomUnlockPrice(PlayerPrefManager::UnlockRandomCount());
     if (_txtBtnUnlockRandomCost) _txtBtnUnlockRandomCost->SetText(std::to_string(price));
-    SetInteractable(_btnRandomUnlockAnimal, PlayerPrefManager::PlayerCoin() >= price);
+    SetInteractable(_btnRandomUnlockAnimal,
+                    PlayerPrefManager::PlayerCoin() >= price && AnyPlainAnimalLocked());
+}
+
+bool CanvasManager::AnyPlainAnimalLocked() const {
+    for (const auto& entry : _listItemCharData) {
+        if (entry && !entry->CharacterInfo.IsHybrid &&
+            !PlayerPrefManager::GetUnlockChar(entry->CharacterInfo.ID))
+            return true;
+    }
+    return false;
 }
 
 void CanvasManager::BtnZooPanelClaim_Click() {
@@ -258,8 +271,9 @@ void CanvasManager::BtnZooPanelAddCoin_Click() {
 
 void CanvasManager::RewardZooAddCoinSuccess() {
     PlayerPrefManager::SetPlayerCoin(PlayerPrefManager::PlayerCoin() + 250);
-    SetInteractable(_btnRandomUnlockAnimal,
-                    PlayerPrefManager::PlayerCoin() >= kFirstRandomUnlockPrice);
+    SetInteractable(
+        _btnRandomUnlockAnimal,
+        PlayerPrefManager::PlayerCoin() >= kFirstRandomUnlockPrice && AnyPlainAnimalLocked());
     PlayerPrefManager::SetTimeUnlockBtnAddCoin(engine::Clock::Now());
     ResetButtomAddCoin();
     ShowEffectCoinAnimationReward(_btnAddCoin ? &_btnAddCoin->transform() : nullptr, false);

@@ -198,14 +198,25 @@ TEST_F(CollectionShop, RandomUnlockPriceAndCount) {
     }
 }
 
-TEST_F(CollectionShop, RandomUnlockWithEveryAnimalOwnedStillSells) {
+TEST_F(CollectionShop, WithEveryPlainAnimalOwnedTheRandomUnlockSellsNothing) {
     for (int32_t id : ContentIds(false))
-        PlayerPrefManager::SetUnlockChar(id, true);
-    OpenShop(1000);
+        if (id != 33) PlayerPrefManager::SetUnlockChar(id, true);
+    OpenShop(3000);
+    ASSERT_TRUE(canvas()._btnRandomUnlockAnimal->interactable());
     PressObject(canvas()._btnRandomUnlockAnimal->gameObject());
-    EXPECT_EQ(PlayerPrefManager::PlayerCoin(), 0);
+    ASSERT_TRUE(PlayerPrefManager::GetUnlockChar(33)) << "the last one is sold";
+    ASSERT_TRUE(Press("BtnZooPanelClaim"));
+    EXPECT_EQ(PlayerPrefManager::PlayerCoin(), 2000);
+    EXPECT_FALSE(canvas()._btnRandomUnlockAnimal->interactable());
+
+    // Pressed anyway (or re-enabled by a tab or the free coins): the coins and count stay.
+    for (const char* tab : {"TabHybrid", "TabAnimal"})
+        ASSERT_TRUE(Press(tab));
+    EXPECT_FALSE(canvas()._btnRandomUnlockAnimal->interactable());
+    canvas().BtnZooPanelRandomUnlockAnimal();
+    EXPECT_EQ(PlayerPrefManager::PlayerCoin(), 2000);
     EXPECT_EQ(PlayerPrefManager::UnlockRandomCount(), 1);
-    EXPECT_TRUE(Active(canvas()._ZooClaimPanel));
+    EXPECT_FALSE(Active(canvas()._ZooClaimPanel));
 }
 
 TEST_F(CollectionShop, FreeCoinsWaitAMinuteAcrossReopeningAndClockChanges) {

@@ -37,10 +37,9 @@ void LoadPanelContent(const std::string& contentDir, PanelContent& out,
     if (bonus.Object()) {
         std::set<int32_t> seen;
         for (const JsonReader& s : bonus.Field("scenes").ArrayOrEmpty()) {
-            const int32_t scene = s.Int(0, 35);
+            // The first world (scenes 0 to 5) teaches the game; a level there never needs an ad.
+            const int32_t scene = s.Int(6, 35);
             if (!seen.insert(scene).second) s.Error(fmt::format("expected scene {} once", scene));
-            // The first world teaches the game; a level there must not need an ad.
-            if (scene < 6) s.Error("expected a scene after the first world (6 to 35)");
             out.bonusLevelScenes.push_back(scene);
         }
         out.timeShowBtnNothank = bonus.Field("timeShowBtnNothank").Float(0, 30);

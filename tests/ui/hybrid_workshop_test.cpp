@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -181,6 +182,9 @@ TEST_F(HybridWorkshop, TheHybridAnimationAndTheClaimPanelKeepTheirTimes) {
     EXPECT_FALSE(canvas()._posModel3D_0->gameObject().activeSelf()) << "stage two began";
     ASSERT_NE(canvas().hybrid3DCurrent(), nullptr);
     EXPECT_TRUE(canvas().hybrid3DCurrent()->transform().IsChildOf(*canvas()._posCompleteHybrid));
+    until(2.0);
+    const float turned = canvas()._pointHybrid3D->localEulerAngles().y;
+    EXPECT_GT(std::abs(std::remainder(turned, 360.0f)), 10.0f) << "the turntable spins again";
     until(3.1);
     EXPECT_NEAR(canvas()._posCompleteHybrid->localScale().x, 2.0f, 1e-3f);
     EXPECT_FALSE(canvas()._hybridEffect->isPlaying());

@@ -1,12 +1,16 @@
-// AutoplayBot: plays levels as a player would, through the real input path. Called once per
-// frame after the runtime's Step, it looks at what the screen shows (panels, the enemy's
-// warning sign and its attack, the tutorial hints) and feeds taps and swipes for the next
-// frames: it presses start, swipes up to attack and down to dodge when an enemy strikes,
-// takes boosters and the revive only when a rewarded video is available, collects the plain
-// reward, and replays after a loss. It prints one line per level and a summary:
+// AutoplayBot: plays levels as a player would, through the real input path. Called once
+// between two frames, it looks at what the screen shows (panels, the enemy's warning sign,
+// the tutorial hints, whether the fighter is back at rest) and feeds taps and swipes for the
+// next frames: it presses start, swipes up to attack, swipes down to dodge at the moment the
+// warning sign announces (the strike comes a second after the sign), takes boosters, the
+// special skill and revives only when a rewarded video is available, collects the plain
+// reward, and replays after a loss. Its time is the game loop's real time, so a headless run
+// at fixed steps plays as fast as the machine allows. It prints a line per level and, at the
+// end, a summary:
 //   level 3 won in 41.2 s, +150 coins, 2 revives
 //   level 4 lost in 28.0 s, 1 revive
 //   autoplay: 12 levels, 11 won, 1 lost (92% won), 38.5 s a level, +1630 coins
+// A level's time runs from the start press to the payment (or to the replay after a loss).
 #pragma once
 
 #include <cstdint>
@@ -51,8 +55,9 @@ class AutoplayBot {
     // 0 when every level was played; 1 when the game stopped answering.
     int exitCode() const { return exitCode_; }
     const std::vector<LevelResult>& results() const { return results_; }
-    // The summary line (also printed when the bot is done).
+    // The summary line; PrintSummary writes it where the level lines go.
     std::string Summary() const;
+    void PrintSummary() const { Print(Summary()); }
 
     // Where the bot's lines go; stdout by default.
     void SetQuiet(bool quiet) { quiet_ = quiet; }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/autoplay.h"
 #include "app/command_line.h"
 #include "app/game_session.h"
 
@@ -32,13 +33,20 @@ int RunHeadless(app::GameSession& session) {
     return session.Finish();
 }
 
-// --autoplay N: a bot plays N levels headless. It plugs in as the loop's per-frame turn:
-//   if (!session.Start(app::FrontEnd::Headless, &error)) return StartFailed(error);
-//   AutoplayBot bot(session.runtime(), levels);
-//   session.RunHeadless([&] { return bot.BeforeFrame(); });
-//   return session.Finish();
-int RunAutoplay(app::GameSession&, int /*levels*/) {
-    return NotAvailableYet("--autoplay");
+// --autoplay N: a bot plays N levels as a player would, taking its turn before each frame of
+// the fixed-step loop (as fast as the machine allows). It prints a line per level and a
+// summary on stdout. Once the window front end is in, a run without --headless plays in the
+// window the same way: RunWindow(..., [&] { return session.PerFrame() && bot.Tick(); }).
+int RunAutoplay(app::GameSession& session, int levels) {
+    std::string error;
+    if (!session.Start(app::FrontEnd::Headless, &error)) return StartFailed(error);
+    AutoplayBot::Skill skill = AutoplayBot::Skill::Regular();
+    if (const auto& seed = session.plan().options.seed) skill.seed = *seed;
+    AutoplayBot bot(levels, skill);
+    session.RunHeadless([&] { return bot.Tick(); });
+    bot.PrintSummary();
+    const int code = session.Finish();
+    return code != 0 ? code : bot.exitCode();
 }
 
 // A window on a display. The window front end plugs in here:

@@ -14,7 +14,7 @@ using engine::testing::GameWorld;
 // A remote settings service whose dependency check answers when the test says, from a
 // worker thread like the real one.
 class ControlledRemoteConfig final : public engine::RemoteConfig {
-  public:
+public:
     ~ControlledRemoteConfig() override {
         if (worker.joinable()) worker.join();
     }
@@ -45,24 +45,13 @@ class ControlledRemoteConfig final : public engine::RemoteConfig {
 };
 
 class BootTest : public GameWorld {
-  protected:
+protected:
     int Scene() const { return engine::SceneManager::GetActiveScene().buildIndex; }
     void Boot() { runtime().LoadSceneNow(0); }
-    // Boots with the dependency check answered in the first frame: the real check answers
-    // on a worker thread at a wall-clock moment that fast fixed-step frames can outrun.
-    void BootAnswered() {
-        auto remote = std::make_unique<ControlledRemoteConfig>();
-        ControlledRemoteConfig* controlled = remote.get();
-        engine::Services::Get().SetRemoteConfig(std::move(remote));
-        Boot();
-        Step();  // Loading starts and asks
-        ASSERT_TRUE(controlled->pending);
-        controlled->Answer(engine::DependencyStatus::Available);
-    }
 };
 
 TEST_F(BootTest, FreshStoreBootsToTheFirstLevelSceneWithVersionAndChestMinuteStored) {
-    BootAnswered();
+    Boot();
     EXPECT_TRUE(StepUntil([&] { return Scene() == 2; }, 10));
     EXPECT_EQ(store.GetInt("CHECK_DATA_VER_KEY", -1), 6);
     EXPECT_EQ(store.GetInt("CHEST_FILL_COUNT_KEY", -1), 0);
@@ -105,7 +94,7 @@ TEST_F(BootTest, SavedLevelChoosesTheSceneByTheRepeatingRule) {
     }
     store.SetInt("CHECK_DATA_VER_KEY", 6);
     store.SetInt("LEVEL_ID_KEY", 75);
-    BootAnswered();
+    Boot();
     EXPECT_TRUE(StepUntil([&] { return Scene() == 5; }, 10));
 }
 

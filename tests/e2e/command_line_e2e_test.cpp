@@ -59,7 +59,6 @@ TEST_F(GameCommandLineTest, HelpListsTheFlagsAndBadCommandLinesExitWithTwo) {
 
 TEST_F(GameCommandLineTest, OptionsOfLaterFeaturesAreRefusedForNow) {
     for (const auto& [args, reason] : std::vector<std::pair<std::vector<std::string>, std::string>>{
-             {{"--autoplay", "3"}, "zoofight: --autoplay is not available yet"},
              {{"--screenshot", "shot.png"}, "zoofight: --screenshot is not available yet"}}) {
         const GameRun r = folder.RunHeadless(args);
         EXPECT_EQ(r.exitCode, 2);

@@ -105,6 +105,11 @@ TEST_F(CollectionShop, ChoosingAnOwnedAnimalMakesItTheFighterAndIsSaved) {
     EXPECT_FALSE(bear->_imgBGChoise->activeSelf());
     EXPECT_EQ(canvas().itemZooSelect(), bunny);
 
+    // Tapping the chosen animal again does nothing (the info block is not even rewritten).
+    canvas()._txtAnimalName->SetText("unchanged");
+    PressObject(bunny->gameObject());
+    EXPECT_EQ(canvas()._txtAnimalName->text(), "unchanged");
+
     // The next scene makes the saved choice its fighter.
     LoadLevel(2);
     EXPECT_EQ(GameManager::Instance()->PlayerCtrl()->CharacterInfo().ID, 2);
@@ -149,10 +154,12 @@ TEST_F(CollectionShop, LevelUpForCoinsOrForAnAd) {
     EXPECT_EQ(bear->_txtCoinLevelUp->text(), "288");
     EXPECT_TRUE(bear->_btnAdsLevelUp->gameObject().activeSelf());
 
-    // The ad pays a level.
+    // The ad pays a level; the info block follows the levelled animal's attack.
     PressObject(bear->_btnAdsLevelUp->gameObject());
     EXPECT_EQ(PlayerPrefManager::GetLevelChar(0), 3);
     EXPECT_EQ(bear->_txtCoinLevelUp->text(), "346");
+    const int32_t damage = content::Content().Animal(0)->entry->CharacterInfo.Damage;
+    EXPECT_EQ(canvas()._txtATK->text(), std::to_string(damage + 10));
 }
 
 TEST_F(CollectionShop, RandomUnlockPriceAndCount) {

@@ -19,35 +19,58 @@ namespace {
 
 using namespace engine;
 
+// A level scene with its collection shop open, as the benchmarks below find it.
+class OpenShop {
+  public:
+    OpenShop() : driver_(runtime_, 60) {
+        Prefs::SetStore(&store_);
+        Services::Get().InstallLocal({});
+        scenes::RegisterScenes(runtime_);
+        GameObject& keep = GameObject::Create("Services");
+        keep.AddComponent<AdsManager>();
+        keep.AddComponent<GlobalDataManager>().SetIsTestGame(true);
+        PlayerPrefManager::SetTutorialControlCompleted(true);
+        PlayerPrefManager::SetTutorialHybridCompleted(true);
+        PlayerPrefManager::SetTutorialZooCompleted(true);
+        PlayerPrefManager::SetLevelID(1);
+        runtime_.LoadSceneNow(3);
+        driver_.RunFrames(3);
+        CanvasManager::Instance()->ShowHybridshopPanel(true);
+        driver_.RunFrames(2);
+    }
+    ~OpenShop() { Prefs::SetStore(nullptr); }
+    CanvasManager& canvas() { return *CanvasManager::Instance(); }
+    void Frame() { driver_.RunFrames(1); }
+
+  private:
+    Runtime runtime_;
+    HeadlessDriver driver_;
+    MemoryKeyValueStore store_;
+};
+
+// Two frames of the scene with the shop open: the baseline of the switch below.
+void BM_Shop_TwoFrames(benchmark::State& state) {
+    OpenShop shop;
+    for (auto _ : state) {
+        shop.Frame();
+        shop.Frame();
+    }
+}
+BENCHMARK(BM_Shop_TwoFrames)->Unit(benchmark::kMicrosecond);
+
+// To the hybrids and back, each switch followed by its frame.
 void BM_Shop_SwitchTabs(benchmark::State& state) {
-    Runtime runtime;
-    HeadlessDriver driver(runtime, 60);
-    MemoryKeyValueStore store;
-    Prefs::SetStore(&store);
-    Services::Get().InstallLocal({});
-    scenes::RegisterScenes(runtime);
-    GameObject& keep = GameObject::Create("Services");
-    keep.AddComponent<AdsManager>();
-    keep.AddComponent<GlobalDataManager>().SetIsTestGame(true);
-    PlayerPrefManager::SetTutorialControlCompleted(true);
-    PlayerPrefManager::SetTutorialHybridCompleted(true);
-    PlayerPrefManager::SetTutorialZooCompleted(true);
-    PlayerPrefManager::SetLevelID(1);
-    runtime.LoadSceneNow(3);
-    driver.RunFrames(3);
-    CanvasManager& canvas = *CanvasManager::Instance();
-    canvas.ShowHybridshopPanel(true);
-    driver.RunFrames(2);
+    OpenShop shop;
+    CanvasManager& canvas = shop.canvas();
     const size_t cells = canvas.listItemChar().size();
     for (auto _ : state) {
         canvas.TabHybrid_Click();
-        driver.RunFrames(1);
+        shop.Frame();
         canvas.TabAnimal_Click();
-        driver.RunFrames(1);
+        shop.Frame();
     }
     if (canvas.listItemChar().size() != cells) state.SkipWithError("the pool grew");
     state.counters["cells"] = static_cast<double>(cells);
-    Prefs::SetStore(nullptr);
 }
 BENCHMARK(BM_Shop_SwitchTabs)->Unit(benchmark::kMicrosecond);
 

@@ -115,6 +115,20 @@ TEST_F(CollectionShop, ChoosingAnOwnedAnimalMakesItTheFighterAndIsSaved) {
     EXPECT_EQ(GameManager::Instance()->PlayerCtrl()->CharacterInfo().ID, 2);
 }
 
+TEST_F(CollectionShop, AHeldCellShrinksAndComesBack) {
+    OpenShop(0);
+    ItemCharacterUI* bear = Cell(0);
+    ASSERT_NE(bear, nullptr);
+    const engine::Vector2 at =
+        static_cast<engine::RectTransform&>(bear->transform()).screenRect().center();
+    PointerDown(at);
+    StepSeconds(0.1);
+    EXPECT_NEAR(bear->_uiTranform->localScale().x, 0.9f, 1e-4f);
+    PointerUp(at);
+    StepSeconds(0.1);
+    EXPECT_NEAR(bear->_uiTranform->localScale().x, 1.0f, 1e-4f);
+}
+
 TEST_F(CollectionShop, InfoBlockShowsLevelledAttackAndIdleCoins) {
     const ItemCharacterData* bear = nullptr;
     for (const auto& a : content::Content().animals)

@@ -225,6 +225,14 @@ class BrokenContentTest : public GameCommandLineTest {
   protected:
     void SetUp() override {
         folder.Write("root/config/build_settings.json", ReadText(kShippedSettings));
+        for (const char* file : {"animals", "recipes", "levels", "tuning", "panels"}) {
+            const std::string name = std::string("content/") + file + ".json";
+            folder.Write("root/" + name, ReadText(ZF_SOURCE_DIR "/" + name));
+        }
+        // One animal's damage is a word instead of a number.
+        std::string animals = ReadText(folder.Path("root/content/animals.json"));
+        animals.replace(animals.find("\"Damage\": 30"), 12, "\"Damage\": \"x\"");
+        folder.Write("root/content/animals.json", animals);
         folder.Write("root/content/boot.json",
                      R"({"timeFakeLoadingScene": "slow", "curveLoad": [[1, 0], [0, 1]], "x": 1})");
     }
@@ -234,7 +242,7 @@ class BrokenContentTest : public GameCommandLineTest {
 TEST_F(GameCommandLineTest, CheckContentPassesOnTheShippedContent) {
     const GameRun r = RunGame({"--check-content"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.CountOut({"zoofight: content OK (1 content file and the build settings)"}), 1)
+    EXPECT_EQ(r.CountOut({"zoofight: content OK (6 content files and the build settings)"}), 1)
         << r.out;
 }
 
@@ -246,8 +254,9 @@ TEST_F(BrokenContentTest, CheckContentReportsEveryProblemAtOnce) {
     EXPECT_EQ(r.CountErr({"zoofight: content/boot.json: /timeFakeLoadingScene: "}), 1) << r.err;
     EXPECT_EQ(r.CountErr({"zoofight: content/boot.json: /curveLoad"}), 1) << r.err;
     EXPECT_EQ(r.CountErr({"zoofight: content/boot.json: /x: unknown key"}), 1) << r.err;
+    EXPECT_EQ(r.CountErr({"zoofight: content/animals.json: /animals/0/Damage: "}), 1) << r.err;
     EXPECT_EQ(r.CountErr({"attribution_environment"}), 1) << r.err;
-    EXPECT_EQ(r.CountErr({"zoofight: 4 problems found"}), 1) << r.err;
+    EXPECT_EQ(r.CountErr({"zoofight: 5 problems found"}), 1) << r.err;
 }
 
 TEST_F(BrokenContentTest, TheGameRefusesToStartOnBrokenContent) {

@@ -16,7 +16,8 @@
 
 namespace engine {
 class GameObject;
-}
+class Transform;
+}  // namespace engine
 
 // A picture of the animal for the combat HUD: a procedural sprite in a colour. Shared between
 // every copy of a record (the copy constructor shares it, it never duplicates it).
@@ -63,3 +64,6 @@ class IDamageAttack {
     virtual ~IDamageAttack() = default;
     virtual void GiveDame(int32_t dame) = 0;
 };
+
+// The damage interface on an object (one of its components implementing it), or null.
+IDamageAttack* DamageAttackOn(engine::Transform* t);

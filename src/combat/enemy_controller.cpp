@@ -16,18 +16,6 @@ using engine::Sequence;
 using engine::Tween;
 using engine::Vector3;
 
-namespace {
-
-IDamageAttack* DamageAttackOn(engine::Transform* t) {
-    if (!t) return nullptr;
-    for (const auto& c : t->gameObject().components()) {
-        if (auto* d = dynamic_cast<IDamageAttack*>(c.get())) return d;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 void EnemyController::Start() {
     SettingStart();
 }

@@ -16,19 +16,6 @@ using engine::Sequence;
 using engine::Tween;
 using engine::Vector3;
 
-namespace {
-
-// The damage interface on an object, if one of its components implements it.
-IDamageAttack* DamageAttackOn(engine::Transform* t) {
-    if (!t) return nullptr;
-    for (const auto& c : t->gameObject().components()) {
-        if (auto* d = dynamic_cast<IDamageAttack*>(c.get())) return d;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 void PlayerController::Start() {
     CollectModelParts();
     GetAllTranformDataInChar();

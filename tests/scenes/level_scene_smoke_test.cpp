@@ -10,25 +10,19 @@
 #include "scenes/scene_registry.h"
 #include "services/ads_manager.h"
 #include "services/global_data_manager.h"
-#include "support/test_world.h"
+#include "support/game_world.h"
 #include "ui/canvas_manager.h"
 
 namespace {
 
-class LevelSmoke : public engine::testing::TestWorld {
+class LevelSmoke : public engine::testing::GameWorld {
   protected:
     void SetUp() override {
-        engine::Prefs::SetStore(&store_);
-        scenes::RegisterScenes(runtime());
+        StartAnalytics();
         auto& keep = engine::GameObject::Create("Services");
         keep.AddComponent<AdsManager>();
         keep.AddComponent<GlobalDataManager>().SetIsTestGame(true);
     }
-    void TearDown() override {
-        ShutDown();
-        engine::Prefs::SetStore(nullptr);
-    }
-    engine::MemoryKeyValueStore store_;
 };
 
 TEST_F(LevelSmoke, Level0PlaysThrough) {

@@ -146,7 +146,9 @@ struct Hud {
 
 inline engine::Image& HudImage(Transform& parent, const std::string& name) {
     GameObject& go = GameObject::CreateWith<engine::RectTransform>(name, &parent);
-    return go.AddComponent<engine::Image>();
+    engine::Image& image = go.AddComponent<engine::Image>();
+    image.SetRaycastTarget(false);  // the fighter's swipes must not land on the HUD
+    return image;
 }
 
 inline GameObject& HudObject(Transform& parent, const std::string& name, bool active) {

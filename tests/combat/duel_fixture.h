@@ -92,7 +92,8 @@ inline PlayerController& MakeFighter(const ::CharacterInfo& info) {
     for (int32_t k = 0; k < 8; ++k) {
         SpecialSkill skill;
         skill.ID = k;
-        GameObject& effect = GameObject::Create("SkillEffect" + std::to_string(k), &body.transform());
+        GameObject& effect =
+            GameObject::Create("SkillEffect" + std::to_string(k), &body.transform());
         effect.SetActive(false);
         skill.EffectGO = &effect;
         pc._specialSkill.push_back(skill);

@@ -296,8 +296,10 @@ TEST_F(FighterTest, SkillsOfAHybridBuffOrGuardWhileTheyRun) {
         int32_t shieldDuring;
     };
     // Skill 0's extra 300 shield is consumed first; every other skill takes no damage at all.
-    const Case cases[] = {{0, true, 200, 500, 100}, {0, true, 350, 450, 0},
-                          {3, true, 200, 500, 300}, {1, false, 200, 500, 0}};
+    const Case cases[] = {{0, true, 200, 500, 100},
+                          {0, true, 350, 450, 0},
+                          {3, true, 200, 500, 300},
+                          {1, false, 200, 500, 0}};
     for (const Case& c : cases) {
         GameManager& gm = Make("GameManager").AddComponent<GameManager>();
         ::CharacterInfo info = Record(0, 500, 40, 1);

@@ -28,6 +28,10 @@ class LevelWorld : public GameWorld {
         data->SetIsTestGame(true);
         // The control tutorial pauses the first fight; tests that want it switch it back.
         PlayerPrefManager::SetTutorialControlCompleted(true);
+        // The remote setting's default, as boot stores it.
+        Services::Get().remoteConfig().SetDefaultsAsync(
+            {{"TimeInterstitialScreenView", int32_t{15}}}, [] {});
+        ASSERT_TRUE(StepUntil([&] { return data->TimeInterstitialScreenView() == 15; }, 2));
     }
 
     // Loads the scene of level n with n as the saved level.

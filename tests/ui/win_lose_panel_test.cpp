@@ -109,6 +109,31 @@ TEST_F(WinLoseTest, CollectPaysThePlainRewardAfterItsDelayWhileThePointerSwings)
     ASSERT_TRUE(StepUntil([&] { return scene() == 10; }, 3));
 }
 
+TEST_F(WinLoseTest, TheFlyingCoinsKeepASecondPaymentFromBeingPressed) {
+    struct Case {
+        const char* first;
+        int32_t paid;
+    };
+    // The pointer starts at 140 degrees: the ad reward pays 2 x 100 if pressed at once.
+    for (const Case c : {Case{"BtnWinPanel_Collect", 100}, Case{"BtnWinPanel_AdsReward", 200}}) {
+        PlayerPrefManager::SetPlayerCoin(0);
+        OpenWinPanel(7, 100, 0, 0.3f);
+        StepSeconds(canvas()._timeShowBtnCollect + 0.05);
+        ASSERT_TRUE(StepUntil([&] { return Pointer() > 100 && Pointer() < 140; }, 5));
+        ClickControl(c.first);
+        const int32_t after = PlayerPrefManager::PlayerCoin();
+        EXPECT_EQ(after, c.paid) << c.first;
+        for (const char* again : {"BtnWinPanel_Collect", "BtnWinPanel_AdsReward"}) {
+            const auto control = engine::EventSystem::FindControl(again);
+            if (control) Click(control->screenRect.center());
+        }
+        EXPECT_EQ(PlayerPrefManager::PlayerCoin(), after) << c.first << ": paid once";
+        ASSERT_TRUE(StepUntil([&] { return scene() == 10; }, 3));
+        StepSeconds(1.5);
+        EXPECT_EQ(PlayerPrefManager::LevelID(), 8) << "one level up";
+    }
+}
+
 TEST_F(WinLoseTest, TheBarRevealsTheAnimalWhenFullAndOffersItAboveLevelTwo) {
     struct Case {
         int32_t level;

@@ -20,6 +20,8 @@ namespace {
 
 // Game-loop seconds without a finished level after which the bot gives up.
 constexpr double kStuckSeconds = 900;
+// From the finger going down to its release in a swipe.
+constexpr double kSwipeSeconds = 0.1;
 
 bool Active(const engine::Ref<engine::GameObject>& go) {
     return go && go->activeInHierarchy();
@@ -29,7 +31,12 @@ bool Active(const engine::Ref<engine::GameObject>& go) {
 
 AutoplayBot::AutoplayBot(int levels) : AutoplayBot(levels, Skill{}) {}
 
-AutoplayBot::AutoplayBot(int levels, Skill skill) : levels_(levels), skill_(skill) {}
+AutoplayBot::AutoplayBot(int levels, Skill skill)
+    : levels_(levels),
+      skill_(skill),
+      rng_(0x9e3779b97f4a7c15ull ^ (skill.seed * 0xbf58476d1ce4e5b9ull)) {
+    if (rng_ == 0) rng_ = 0x9e3779b97f4a7c15ull;
+}
 
 double AutoplayBot::Now() const {
     return engine::Time::realtimeSinceStartup();
@@ -52,6 +59,7 @@ void AutoplayBot::Print(const std::string& line) const {
 
 void AutoplayBot::Queue(Gesture gesture, engine::Vector2 at) {
     const float h = static_cast<float>(engine::Screen::height());
+    const double now = Now();
     switch (gesture) {
         case Gesture::Tap:
             steps_.push_back({Step::Kind::Down, at});
@@ -59,9 +67,12 @@ void AutoplayBot::Queue(Gesture gesture, engine::Vector2 at) {
             break;
         case Gesture::SwipeUp:
         case Gesture::SwipeDown: {
+            // A flick of a tenth of a second over an eighth of the screen.
             const float dy = (gesture == Gesture::SwipeUp ? 1.0f : -1.0f) * 0.12f * h;
             steps_.push_back({Step::Kind::Down, at});
+            steps_.push_back({Step::Kind::Wait, at, now + kSwipeSeconds / 2});
             steps_.push_back({Step::Kind::Move, {at.x, at.y + dy * 0.5f}});
+            steps_.push_back({Step::Kind::Wait, at, now + kSwipeSeconds});
             steps_.push_back({Step::Kind::Up, {at.x, at.y + dy}});
             break;
         }
@@ -98,8 +109,11 @@ void AutoplayBot::OnSceneChanged() {
     revives_ = 0;
     finished_ = false;
     paid_ = false;
+    paidAt_ = -1;
     warningSeen_ = false;
+    strikeAt_ = -1;
     dodgeAt_ = -1;
+    nextAttack_ = 0;
     nextAction_ = Now() + 0.6;
 }
 
@@ -110,7 +124,8 @@ void AutoplayBot::Finish(bool won) {
     LevelResult r;
     r.level = level_;
     r.won = won;
-    r.seconds = levelStart_ >= 0 ? Now() - levelStart_ : 0;
+    const double end = won && paidAt_ >= 0 ? paidAt_ : Now();
+    r.seconds = levelStart_ >= 0 ? end - levelStart_ : 0;
     r.revives = revives_;
     r.coins = won ? PlayerPrefManager::PlayerCoin() - coinsAtStart_ : 0;
     results_.push_back(r);
@@ -154,7 +169,9 @@ bool AutoplayBot::Tick() {
     engine::InputState& input = engine::Input::state();
     while (!steps_.empty()) {
         const Step s = steps_.front();
+        if (s.kind == Step::Kind::Wait && now < s.waitUntil) break;
         steps_.pop_front();
+        if (s.kind == Step::Kind::Wait) continue;
         if (s.kind == Step::Kind::Move) {
             input.PointerMove(s.position);
             continue;
@@ -208,11 +225,11 @@ bool AutoplayBot::Tick() {
             }
             return true;
         }
+        // The level is done once the next scene is up (the level number is saved by then).
         if (!paid_ && Click("BtnWinPanel_Collect")) {
             paid_ = true;
+            paidAt_ = now;
             nextAction_ = now + 0.2;
-        } else if (paid_ && !finished_) {
-            Finish(true);
         }
         return true;
     }
@@ -279,28 +296,32 @@ void AutoplayBot::Fight() {
         dodgeAt_ = -1;
         return;
     }
-    // The warning sign: hold the attacks, so the fighter is free to dodge when it strikes.
-    if (Active(e->_canhbao)) {
+    // The warning sign: the strike comes a second after it shows. Plan the dodge for that
+    // moment (with the player's error) and hold the attacks so the fighter is free then.
+    if (Active(e->_canhbao) && !warningSeen_) {
         warningSeen_ = true;
-        return;
+        strikeAt_ = now + 1.0;
+        dodgeAt_ = Draw(0, 1) < skill_.missedDodge
+                       ? -1
+                       : strikeAt_ + Draw(-skill_.timingError, skill_.timingError) - kSwipeSeconds;
     }
-    if (warningSeen_) {
-        // The sign is gone: the strike has begun.
-        warningSeen_ = false;
-        if (Draw(0, 1) >= skill_.missedDodge)
-            dodgeAt_ = now + Draw(skill_.reactionMin, skill_.reactionMax);
-    }
+    if (warningSeen_ && !Active(e->_canhbao) && now > strikeAt_ + 0.6) warningSeen_ = false;
     if (dodgeAt_ >= 0) {
         if (now < dodgeAt_) return;
-        dodgeAt_ = -1;
-        if (p->isCanDodge()) {
+        if (p->isCanDodge() && !p->IsAttack()) {
             Queue(Gesture::SwipeDown, {at.x, h * 0.5f});
-            nextAction_ = now + p->_timeDodge;
-            return;
+            dodgeAt_ = -1;
+            nextAttack_ = now + kSwipeSeconds + p->_timeDodge +
+                          Draw(skill_.attackGapMin, skill_.attackGapMax);
+        } else if (now > strikeAt_ + 0.5) {
+            dodgeAt_ = -1;  // too late for this one
         }
+        return;
     }
-    if (p->isCanAttack() && !p->IsAttack() && !p->IsDodge()) {
+    if (warningSeen_ && now < strikeAt_ + 0.3) return;  // not attacking into the strike
+    if (now >= nextAttack_ && p->isCanAttack() && !p->IsAttack() && !p->IsDodge()) {
         Queue(Gesture::SwipeUp, at);
-        nextAction_ = now + 0.05;
+        nextAttack_ =
+            now + kSwipeSeconds + p->_timeAttack + Draw(skill_.attackGapMin, skill_.attackGapMax);
     }
 }

@@ -1,12 +1,16 @@
-// AutoplayBot: plays levels as a player would, through the real input path. Called once per
-// frame after the runtime's Step, it looks at what the screen shows (panels, the enemy's
-// warning sign and its attack, the tutorial hints) and feeds taps and swipes for the next
-// frames: it presses start, swipes up to attack and down to dodge when an enemy strikes,
-// takes boosters and the revive only when a rewarded video is available, collects the plain
-// reward, and replays after a loss. It prints one line per level and a summary:
+// AutoplayBot: plays levels as a player would, through the real input path. Called once
+// between two frames, it looks at what the screen shows (panels, the enemy's warning sign,
+// the tutorial hints, whether the fighter is back at rest) and feeds taps and swipes for the
+// next frames: it presses start, swipes up to attack, swipes down to dodge at the moment the
+// warning sign announces (the strike comes a second after the sign), takes boosters, the
+// special skill and revives only when a rewarded video is available, collects the plain
+// reward, and replays after a loss. Its time is the game loop's real time, so a headless run
+// at fixed steps plays as fast as the machine allows. It prints a line per level and, at the
+// end, a summary:
 //   level 3 won in 41.2 s, +150 coins, 2 revives
 //   level 4 lost in 28.0 s, 1 revive
 //   autoplay: 12 levels, 11 won, 1 lost (92% won), 38.5 s a level, +1630 coins
+// A level's time runs from the start press to the payment (or to the replay after a loss).
 #pragma once
 
 #include <cstdint>
@@ -18,11 +22,21 @@
 
 class AutoplayBot {
   public:
-    // How well the bot plays: a small share of strikes it fails to dodge, and its reaction.
+    // How well the bot plays. A player times the dodge by the warning sign, which shows one
+    // second before the strike, and misses that timing by up to `timingError` either way; now
+    // and then it is caught attacking or looks away (`missedDodge`). Between its own attacks it
+    // leaves a human gap.
     struct Skill {
-        float missedDodge = 0.1f;   // share of enemy attacks it does not dodge
-        float reactionMin = 0.06f;  // seconds from seeing the strike to the swipe
-        float reactionMax = 0.2f;
+        float missedDodge = 0.12f;   // share of enemy strikes it does not try to dodge
+        float timingError = 0.22f;   // seconds, either way, around the strike's moment
+        float attackGapMin = 0.12f;  // seconds between the end of one attack and the next swipe
+        float attackGapMax = 0.4f;
+        uint64_t seed = 1;  // the bot's own choices; the game's random sequence is apart
+
+        // Someone on their first levels: late or early on many strikes, slower swipes.
+        static Skill Novice() { return {0.25f, 0.3f, 0.25f, 0.7f, 1}; }
+        // Someone who has played a while: what `--autoplay` plays as.
+        static Skill Regular() { return {}; }
     };
 
     struct LevelResult {
@@ -41,8 +55,9 @@ class AutoplayBot {
     // 0 when every level was played; 1 when the game stopped answering.
     int exitCode() const { return exitCode_; }
     const std::vector<LevelResult>& results() const { return results_; }
-    // The summary line (also printed when the bot is done).
+    // The summary line; PrintSummary writes it where the level lines go.
     std::string Summary() const;
+    void PrintSummary() const { Print(Summary()); }
 
     // Where the bot's lines go; stdout by default.
     void SetQuiet(bool quiet) { quiet_ = quiet; }
@@ -81,13 +96,15 @@ class AutoplayBot {
     int32_t revives_ = 0;
     bool finished_ = false;
     bool paid_ = false;
+    double paidAt_ = -1;
     double nextAction_ = 0;
     double lastProgress_ = 0;
     int64_t lastFrame_ = -1;
 
     // The enemy's strike as the bot saw it.
     bool warningSeen_ = false;
-    bool strikeHandled_ = true;
-    double dodgeAt_ = -1;
+    double strikeAt_ = -1;  // when the strike the sign announced begins
+    double dodgeAt_ = -1;   // when to swipe down for it; negative: not this one
+    double nextAttack_ = 0;
     uint64_t rng_ = 0x9e3779b97f4a7c15ull;
 };

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace app {
@@ -14,6 +16,39 @@ std::string DefaultDataDir() {
     return std::string(home && *home ? home : ".") + "/.local/share/zoofight";
 }
 
+namespace {
+
+// Seconds the local clock may be moved by: finite, within a century either way.
+CLI::Validator ClockSeconds() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            double v = 0;
+            if (!CLI::detail::lexical_cast(text, v) || !std::isfinite(v) ||
+                std::abs(v) > kMaxClockOffsetSeconds) {
+                return "expected seconds between -3.2e9 and 3.2e9, got " + text;
+            }
+            return "";
+        },
+        "SECONDS");
+}
+
+// A seed: a whole number from 0 to 2^64 - 1, digits only.
+CLI::Validator SeedNumber() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            uint64_t v = 0;
+            const char* end = text.data() + text.size();
+            const auto [ptr, ec] = std::from_chars(text.data(), end, v);
+            if (text.empty() || ec != std::errc() || ptr != end) {
+                return "expected a whole number from 0 to 18446744073709551615, got " + text;
+            }
+            return "";
+        },
+        "N");
+}
+
+}  // namespace
+
 ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
     ParseOutcome out;
     Options& o = out.options;
@@ -22,7 +57,8 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
     cli.add_flag("--headless", o.headless, "Run without a window");
     cli.add_option("--fps", o.fps, "Frames per second of the game loop (headless: fixed step)")
         ->check(CLI::Range(1, 1000));
-    cli.add_option("--seed", o.seed, "Seed of the random generator (replays a play-through)");
+    cli.add_option("--seed", o.seed, "Seed of the random generator (replays a play-through)")
+        ->check(SeedNumber());
     cli.add_option("--data-dir", o.dataDir, "Folder of save.db, analytics.jsonl and game.log");
     cli.add_option("--settings", o.settingsFile, "Build settings file")->check(CLI::ExistingFile);
     cli.add_option("--script", o.scriptFile, "Automation script to run")->check(CLI::ExistingFile);
@@ -31,7 +67,8 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--ads", o.ads, "Local ad network: fill=F,latency=S,duration=S,fail_display=F");
     cli.add_option("--remote-config", o.remoteConfigFile, "Remote settings JSON file")
         ->check(CLI::ExistingFile);
-    cli.add_option("--clock-offset", o.clockOffset, "Move the local clock by S seconds");
+    cli.add_option("--clock-offset", o.clockOffset, "Move the local clock by S seconds")
+        ->check(ClockSeconds());
     cli.add_option("--quit-after", o.quitAfter, "Quit after S seconds of game loop")
         ->check(CLI::PositiveNumber);
     cli.add_option("--screenshot", o.screenshotFile, "Render, save a PNG of the frame and quit");

@@ -11,6 +11,10 @@
 
 namespace app {
 
+// How far the local clock may be moved, by --clock-offset or one script `clock` step: about a
+// century either way.
+inline constexpr double kMaxClockOffsetSeconds = 3.2e9;
+
 struct Options {
     bool headless = false;
     int fps = 60;

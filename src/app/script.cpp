@@ -1,8 +1,11 @@
 #include "app/script.h"
 
+#include "app/command_line.h"
+
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 namespace app {
@@ -16,12 +19,20 @@ std::vector<std::string> Words(const std::string& line) {
     return words;
 }
 
+// A finite decimal number; a leading '+' is allowed ("clock +30").
 bool Number(const std::string& word, double* out) {
     const char* begin = word.data();
     const char* end = begin + word.size();
-    if (begin != end && *begin == '+') ++begin;  // "+30" for clock
+    if (begin != end && *begin == '+') {
+        ++begin;
+        if (begin != end && *begin == '-') return false;
+    }
     auto [ptr, ec] = std::from_chars(begin, end, *out);
-    return ec == std::errc() && ptr == end;
+    return ec == std::errc() && ptr == end && std::isfinite(*out);
+}
+
+bool InViewport(double v) {
+    return v >= 0 && v <= 1;
 }
 
 struct Grammar {
@@ -82,7 +93,10 @@ std::string ParseArgs(const Grammar& g, const std::vector<std::string>& w, Scrip
             return "";
         case ScriptOp::Tap:
             if (n != 2) return usage();
-            return numbersFrom(1, 2);
+            if (auto e = numbersFrom(1, 2); !e.empty()) return e;
+            if (!InViewport(cmd.numbers[0]) || !InViewport(cmd.numbers[1]))
+                return "viewport coordinates go from 0 to 1";
+            return "";
         case ScriptOp::Swipe: {
             if (n < 1 || n > 3) return usage();
             cmd.name = w[1];
@@ -93,22 +107,26 @@ std::string ParseArgs(const Grammar& g, const std::vector<std::string>& w, Scrip
             if (auto e = numbersFrom(2, n - 1); !e.empty()) return e;
             if (cmd.numbers.size() < 1) cmd.numbers.push_back(0.3);
             if (cmd.numbers.size() < 2) cmd.numbers.push_back(0.1);
-            if (cmd.numbers[0] <= 0 || cmd.numbers[1] <= 0) {
-                return "swipe length and seconds must be more than 0";
+            if (cmd.numbers[0] <= 0 || cmd.numbers[0] > 0.5) {
+                return "the swipe length goes from the centre: more than 0, at most 0.5";
             }
+            if (cmd.numbers[1] <= 0) return "swipe seconds must be more than 0";
             return "";
         }
         case ScriptOp::Drag:
             if (n != 5) return usage();
             if (auto e = numbersFrom(1, 5); !e.empty()) return e;
+            for (int i = 0; i < 4; ++i) {
+                if (!InViewport(cmd.numbers[i])) return "viewport coordinates go from 0 to 1";
+            }
             if (cmd.numbers[4] <= 0) return "drag seconds must be more than 0";
             return "";
         case ScriptOp::Pinch:
             if (n != 3) return usage();
             if (auto e = numbersFrom(1, 3); !e.empty()) return e;
             if (cmd.numbers[2] <= 0) return "pinch seconds must be more than 0";
-            if (cmd.numbers[0] < 0 || cmd.numbers[1] < 0)
-                return "pinch distances must be 0 or more";
+            if (!InViewport(cmd.numbers[0]) || !InViewport(cmd.numbers[1]))
+                return "pinch distances go from 0 to 1 (viewport widths)";
             return "";
         case ScriptOp::Focus:
             if (n != 1 || (w[1] != "on" && w[1] != "off")) return usage();
@@ -116,7 +134,10 @@ std::string ParseArgs(const Grammar& g, const std::vector<std::string>& w, Scrip
             return "";
         case ScriptOp::Clock:
             if (n != 1 || (w[1][0] != '+' && w[1][0] != '-')) return usage();
-            return numbersFrom(1, 1);
+            if (auto e = numbersFrom(1, 1); !e.empty()) return e;
+            if (std::abs(cmd.numbers[0]) > kMaxClockOffsetSeconds)
+                return "the clock moves by at most 3.2e9 seconds a step";
+            return "";
         case ScriptOp::Dump:
         case ScriptOp::Quit:
             return n == 0 ? "" : usage();

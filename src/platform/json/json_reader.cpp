@@ -79,8 +79,12 @@ bool JsonReader::Has(std::string_view key) const {
     return present() && node_->is_object() && node_->contains(key);
 }
 
-JsonReader JsonReader::Field(std::string_view key) const {
-    JsonReader child(*this, JsonPointerChild(path_, key));
+// A child reader at `childPath`. `container` is the word for what this node must be ("an
+// object"); `find` returns the child node of a present container, or null when it is absent.
+template <class Find>
+JsonReader JsonReader::Child(std::string childPath, const char* container, bool isContainer,
+                             Find find) const {
+    JsonReader child(*this, std::move(childPath));
     switch (state_) {
         case State::Silent:
             child.state_ = State::Silent;
@@ -88,14 +92,14 @@ JsonReader JsonReader::Field(std::string_view key) const {
         case State::Missing:
             child.state_ = State::Missing;
             child.missingPath_ = missingExpected_ ? missingPath_ : path_;
-            child.missingExpected_ = missingExpected_ ? missingExpected_ : "an object";
+            child.missingExpected_ = missingExpected_ ? missingExpected_ : container;
             break;
         case State::Present:
-            if (!node_->is_object()) {
-                Error(fmt::format("expected an object, found {}", JsonTypeWord(*node_)));
+            if (!isContainer) {
+                Error(fmt::format("expected {}, found {}", container, JsonTypeWord(*node_)));
                 child.state_ = State::Silent;
-            } else if (auto it = node_->find(key); it != node_->end()) {
-                child.node_ = &*it;
+            } else if (const nlohmann::json* node = find()) {
+                child.node_ = node;
             } else {
                 child.state_ = State::Missing;
             }
@@ -104,29 +108,21 @@ JsonReader JsonReader::Field(std::string_view key) const {
     return child;
 }
 
+JsonReader JsonReader::Field(std::string_view key) const {
+    const bool isObject = state_ == State::Present && node_->is_object();
+    return Child(JsonPointerChild(path_, key), "an object", isObject,
+                 [&]() -> const nlohmann::json* {
+                     auto it = node_->find(key);
+                     return it != node_->end() ? &*it : nullptr;
+                 });
+}
+
 JsonReader JsonReader::Index(size_t index) const {
-    JsonReader child(*this, JsonPointerChild(path_, index));
-    switch (state_) {
-        case State::Silent:
-            child.state_ = State::Silent;
-            break;
-        case State::Missing:
-            child.state_ = State::Missing;
-            child.missingPath_ = missingExpected_ ? missingPath_ : path_;
-            child.missingExpected_ = missingExpected_ ? missingExpected_ : "an array";
-            break;
-        case State::Present:
-            if (!node_->is_array()) {
-                Error(fmt::format("expected an array, found {}", JsonTypeWord(*node_)));
-                child.state_ = State::Silent;
-            } else if (index < node_->size()) {
-                child.node_ = &(*node_)[index];
-            } else {
-                child.state_ = State::Missing;
-            }
-            break;
-    }
-    return child;
+    const bool isArray = state_ == State::Present && node_->is_array();
+    return Child(JsonPointerChild(path_, index), "an array", isArray,
+                 [&]() -> const nlohmann::json* {
+                     return index < node_->size() ? &(*node_)[index] : nullptr;
+                 });
 }
 
 void JsonReader::Error(std::string_view message) const {

@@ -110,6 +110,9 @@ class JsonReader {
     };
 
     JsonReader(const JsonReader& parent, std::string path);
+    template <class Find>
+    JsonReader Child(std::string childPath, const char* container, bool isContainer,
+                     Find find) const;
 
     // Reports a required value that is missing: at this path, or at the missing ancestor.
     void ReportMissing(const char* expected) const;

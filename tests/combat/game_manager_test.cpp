@@ -1,5 +1,7 @@
 #include "combat/game_manager.h"
 
+#include <functional>
+
 #include "combat/giftbox_animal_controller.h"
 #include "runner/map_manager.h"
 #include "support/level_world.h"
@@ -25,6 +27,51 @@ class LevelFlowTest : public LevelWorld {
         return n;
     }
 };
+
+// The camera operations switch the scene's camera objects in their own order.
+TEST(LevelCameras, EachOperationSwitchesItsCamerasAndKeepsTheCurrentOne) {
+    engine::testing::World world;
+    GameManager& gm = world.Make("GameManager").AddComponent<GameManager>();
+    engine::GameObject* cams[5];
+    const char* names[5] = {"Start", "Follow", "Shop", "Finish", "EnemyDie"};
+    for (int i = 0; i < 5; ++i) {
+        cams[i] = &world.Make(names[i]);
+        cams[i]->SetActive(false);
+    }
+    gm._cameraStart = cams[0];
+    gm._cameraFollow = cams[1];
+    gm._cameraShop = cams[2];
+    gm._cameraFinish = cams[3];
+    gm._cameraFollowEnemyDie = cams[4];
+    auto state = [&] {
+        std::string s;
+        for (auto* c : cams)
+            s += c->activeSelf() ? '1' : '0';
+        return s;
+    };
+    struct Step {
+        std::function<void()> op;
+        const char* active;  // Start Follow Shop Finish EnemyDie
+        int current;         // index into cams, -1 for none
+    };
+    const Step steps[] = {
+        {[&] { gm.UseCameraStart(); }, "10000", 0},
+        {[&] { gm.UseCameraFollow(); }, "01000", 1},
+        {[&] { gm.UseCameraCreative(true); }, "10000", 1},
+        {[&] { gm.UseCameraCreative(false); }, "01000", 1},
+        {[&] { gm.UseCameraStart(); }, "10000", 0},
+        {[&] { gm.CameraOpenShop(true); }, "00100", 2},
+        {[&] { gm.CameraOpenShop(false); }, "10000", 0},
+        {[&] { gm.CameraFinishShow(); }, "00010", 3},
+    };
+    int i = 0;
+    for (const Step& s : steps) {
+        s.op();
+        EXPECT_EQ(state(), s.active) << "step " << i;
+        EXPECT_EQ(gm.currentCamera(), s.current < 0 ? nullptr : cams[s.current]) << "step " << i;
+        ++i;
+    }
+}
 
 TEST_F(LevelFlowTest, SavedHealthIsRefilledWhenTheFirstSceneOfEveryWorldLoads) {
     struct Case {

@@ -134,8 +134,15 @@ TEST_F(FighterTest, DamageIsTakenByTheShieldFirstAndHealthStopsAtZero) {
 
 TEST_F(FighterTest, DeathTurnsTheRagdollOnAndLosesTheLevelOnce) {
     GameManager& gm = Make("GameManager").AddComponent<GameManager>();
-    PlayerController& p = InPlay(Record(0, 50, 10, 1));
+    PlayerController& p = Fighter(Record(0, 50, 10, 1));
     gm._playerCtrl = &p;
+    // The pose the record was set up with: what a revive restores.
+    std::vector<engine::Vector3> pose;
+    for (auto* t :
+         p.playerAnimator()->gameObject().GetComponentsInChildren<engine::Transform>(true))
+        pose.push_back(t->localPosition());
+    p.StartGame();
+    ASSERT_TRUE(StepUntil([&] { return p.IsPlay(); }, 3));
     log().Clear();
     p.GiveDame(60);
     EXPECT_TRUE(p.IsDie());
@@ -152,12 +159,21 @@ TEST_F(FighterTest, DeathTurnsTheRagdollOnAndLosesTheLevelOnce) {
     StepSeconds(2.05);
     EXPECT_TRUE(hud.losePanel->activeSelf());
 
-    // The revive's start state brings it back: alive, bones restored, ragdoll off.
+    // The ragdoll has fallen apart; the revive's start state brings it back: alive, bones
+    // restored, ragdoll off.
+    auto parts = p.playerAnimator()->gameObject().GetComponentsInChildren<engine::Transform>(true);
+    ASSERT_EQ(parts.size(), pose.size());
+    float moved = 0;
+    for (size_t i = 0; i < parts.size(); ++i)
+        moved = std::max(moved, glm::length(parts[i]->localPosition() - pose[i]));
+    EXPECT_GT(moved, 0.05f) << "the parts fell";
     p.SettingStart();
     EXPECT_FALSE(p.IsDie());
     EXPECT_TRUE(p.playerAnimator()->enabled());
     for (const auto& rb : p.allRigInCharacter())
         EXPECT_TRUE(rb->isKinematic());
+    for (size_t i = 0; i < parts.size(); ++i)
+        EXPECT_LT(glm::length(parts[i]->localPosition() - pose[i]), 1e-4f) << i;
 }
 
 TEST_F(FighterTest, AHitDuringADodgeIsLostEntirely) {

@@ -285,4 +285,28 @@ TEST_F(CanvasTest, HudMarksBeatenEnemiesAndSetsIconsOnlyForKnownAnimals) {
         << "the fighter's icon comes with its record";
 }
 
+TEST_F(CanvasTest, CombatEffectsReplayOneAtATimeAndTheRunnerHintPausesTheGame) {
+    Load(1);
+    auto activeEffects = [&] {
+        int n = 0;
+        for (const auto& e : canvas()._combatEffect)
+            n += e->gameObject().activeSelf() ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(activeEffects(), 0);
+    canvas().PlayRandomEffect(true);
+    EXPECT_EQ(activeEffects(), 1);
+    for (int i = 0; i < 20; ++i)
+        canvas().PlayRandomEffect(false);
+    EXPECT_LE(activeEffects(), 1) << "a stop never starts one";
+
+    canvas().SHowTutorialNewControl(true);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0);
+    EXPECT_FALSE(Active(canvas()._btnSpecialSkill));
+    ClickControl("TutorialNewControlpanel");
+    EXPECT_FALSE(Active(canvas()._tutorialNewCotrolPanel));
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
+    EXPECT_TRUE(Active(canvas()._btnSpecialSkill));
+}
+
 }  // namespace

@@ -102,10 +102,21 @@ TEST_F(MapTest, TheFinishPlaneGoesToTheMiddleOrTheFarEndOfTheNextPlane) {
 
 TEST_F(MapTest, AWonLevelOpensTheDoorThenHandsOverOnce) {
     Build();
+    auto controller = std::make_shared<engine::AnimatorController>("Door");
+    controller->AddState("Closed").AddBool("IsOpenDoor");
+    engine::Animator& door = Make("Door").AddComponent<engine::Animator>(controller);
+    map->_finishDoorAni = &door;
+    map->_offsetFinishUnFollow = 1;
     map->ShowFinishPlane();  // at z 20
+    FighterTo(18);
+    EXPECT_FALSE(door.GetBool("IsOpenDoor")) << "not before the win";
     gm->SetIsEndGame(true);
     FighterTo(16.9f);
+    EXPECT_FALSE(door.GetBool("IsOpenDoor"));
+    FighterTo(17);
+    EXPECT_TRUE(door.GetBool("IsOpenDoor")) << "3 before the finish";
     EXPECT_FALSE(map->isUnFollow());
+    map->_offsetFinishUnFollow = 3;
     FighterTo(17);
     EXPECT_TRUE(map->isUnFollow());
     EXPECT_TRUE(gm->_cameraFinish->activeSelf());

@@ -71,6 +71,15 @@ TEST_F(CanvasTest, StartPanelShowsWhatTheSavedProgressAllows) {
     }
 }
 
+TEST_F(CanvasTest, TheZooButtonLoadsTheZooAtOnce) {
+    PlayerPrefManager::SetIsTutLandCompleted(true);
+    Load(3);
+    ASSERT_TRUE(canvas().isIdleInterstitialTimerRunning());
+    ClickControl("btnOpenLandIdleScene");
+    EXPECT_EQ(scene(), 1);
+    EXPECT_EQ(CanvasManager::Instance(), nullptr) << "the zoo has no level canvas";
+}
+
 TEST_F(CanvasTest, StartPanelButtonsFollowTheTutorialsAndTheMissionMarkItsProgress) {
     struct Case {
         bool control, hybrid, clear3;

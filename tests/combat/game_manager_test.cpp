@@ -149,6 +149,31 @@ TEST_F(LevelFlowTest, GiftBoxOpensOnlyAboveLevelThreeOnTheRightPositionsAndOnlyO
     }
 }
 
+TEST_F(LevelFlowTest, BoostersTakenAtTheGiftBoxRaiseTheRewardAndTheFighter) {
+    Load(7);
+    const int32_t coins = gm()._earnCoin;
+    const int32_t damage = player().CharacterInfo().Damage;
+    PressStart();
+    ASSERT_TRUE(StepUntil([&] { return IsActive("BtnBoosterClose"); }, 6));
+    Step();
+    for (const char* buy : {"BtnBuyCoin", "BtnBuyHP", "BtnBuyATK"})
+        ClickControl(buy);
+    for (const char* buy : {"BtnBuyCoin", "BtnBuyHP", "BtnBuyATK"}) {
+        auto control = engine::EventSystem::FindControl(buy);
+        ASSERT_TRUE(control.has_value());
+        EXPECT_FALSE(control->interactable) << buy << " is used";
+    }
+    ClickControl("BtnBoosterClose");
+    EXPECT_EQ(player().fakeHP(), 100);
+    EXPECT_EQ(player().CharacterInfo().Damage, damage + 25);
+    UntilEnemyInPlay();
+    while (!gm().IsEndGame()) {
+        UntilEnemyInPlay(20);
+        gm().CurrentEnemy()->GiveDame(1000000);
+    }
+    EXPECT_EQ(canvas().earnCoinReward(), coins + 250);
+}
+
 TEST_F(LevelFlowTest, BossLevelsShowTheBossImageThenTheGiftBoxAtFirstStart) {
     for (const int32_t level : {4, 10}) {
         Load(level);

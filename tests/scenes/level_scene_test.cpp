@@ -136,4 +136,23 @@ TEST_F(LevelSceneTest, CoinsFlyOneAfterAnotherAndTheLayerClosesWithTheLast) {
     EXPECT_FALSE(layer.gameObject().GetComponent<engine::Image>()->raycastTarget());
 }
 
+TEST_F(LevelSceneTest, ASingleFlyingCoinGoesAtOnceAndClosesTheLayerWhenItLands) {
+    Load(1);
+    CanvasManager& c = canvas();
+    engine::Transform& layer = *c._panelCoinTraform;
+    engine::Transform& holder = *layer.GetChild(0);
+    for (int32_t i = 1; i < holder.childCount(); ++i)
+        engine::Destroy(holder.GetChild(i)->gameObject());
+    Step();
+    ASSERT_EQ(holder.childCount(), 1);
+    c.ShowEffectCoinAnimationReward(&c._txtCollect->transform(), false);
+    Step();
+    EXPECT_TRUE(holder.GetChild(0)->gameObject().activeSelf()) << "no delay for the only coin";
+    StepSeconds(c._timeCoinAni - 3 * delta());
+    EXPECT_TRUE(layer.gameObject().activeSelf());
+    StepSeconds(3 * delta());
+    EXPECT_FALSE(layer.gameObject().activeSelf());
+    EXPECT_FALSE(holder.GetChild(0)->gameObject().activeSelf());
+}
+
 }  // namespace

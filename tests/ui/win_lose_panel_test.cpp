@@ -1,3 +1,5 @@
+#include <set>
+
 #include "platform/services/local_ad_network.h"
 #include "support/level_world.h"
 #include "ui/canvas_manager.h"
@@ -53,6 +55,27 @@ TEST_F(WinLoseTest, TheMultiplierFollowsThePointersAngle) {
     // A level reward of 120: 600, 480, 360, 240.
     EXPECT_EQ(120 * CanvasManager::SpinMultiplier(350), 600);
     EXPECT_EQ(120 * CanvasManager::SpinMultiplier(120), 240);
+}
+
+TEST_F(WinLoseTest, TheRandomRewardAnimalIsALockedPlainAnimalOrAnyPlainOneWhenAllAreOwned) {
+    Load(18);
+    std::vector<int32_t> plain;
+    for (const auto& entry : canvas()._listItemCharData) {
+        if (!entry->CharacterInfo.IsHybrid) plain.push_back(entry->CharacterInfo.ID);
+        PlayerPrefManager::SetUnlockChar(entry->CharacterInfo.ID, true);
+    }
+    ASSERT_GE(plain.size(), 2u);
+    PlayerPrefManager::SetUnlockChar(plain[1], false);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(canvas().GetRandomLockAnimalID(), plain[1]) << "the one locked animal";
+    PlayerPrefManager::SetUnlockChar(plain[1], true);
+    std::set<int32_t> drawn;
+    for (int i = 0; i < 200; ++i) {
+        const int32_t id = canvas().GetRandomLockAnimalID();
+        EXPECT_NE(std::find(plain.begin(), plain.end(), id), plain.end()) << id << " is plain";
+        drawn.insert(id);
+    }
+    EXPECT_GT(drawn.size(), 1u) << "drawn at random";
 }
 
 TEST_F(WinLoseTest, TheSwingingPointerShowsEveryMultipliedRewardInTurn) {

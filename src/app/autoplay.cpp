@@ -150,8 +150,9 @@ std::string AutoplayBot::Summary() const {
     const int n = static_cast<int>(results_.size());
     const int lost = n - won;
     return fmt::format(
-        "autoplay: {} levels, {} won, {} lost ({}% won), {:.1f} s a level, +{} coins", n, won, lost,
-        n ? (100 * won + n / 2) / n : 0, n ? seconds / n : 0.0, coins);
+        "autoplay: {} level{}, {} won, {} lost ({}% won), {:.1f} s a level, +{} coins", n,
+        n == 1 ? "" : "s", won, lost, n ? (100 * won + n / 2) / n : 0, n ? seconds / n : 0.0,
+        coins);
 }
 
 bool AutoplayBot::Tick() {

@@ -38,6 +38,10 @@ int RunHeadless(app::GameSession& session) {
 // summary on stdout. Once the window front end is in, a run without --headless plays in the
 // window the same way: RunWindow(..., [&] { return session.PerFrame() && bot.Tick(); }).
 int RunAutoplay(app::GameSession& session, int levels) {
+    if (!session.plan().options.headless && app::DisplayNamed())
+        std::fprintf(stderr,
+                     "zoofight: the window front end is not available yet; autoplay runs "
+                     "headless\n");
     std::string error;
     if (!session.Start(app::FrontEnd::Headless, &error)) return StartFailed(error);
     AutoplayBot::Skill skill = AutoplayBot::Skill::Regular();

@@ -27,6 +27,7 @@ class AutoplayTest : public GameWorld {
 
 TEST_F(AutoplayTest, WinsTheFirstLevelFromAFreshSave) {
     AutoplayBot bot(1);
+    bot.SetQuiet(true);
     ASSERT_TRUE(Play(bot, 600));
     ASSERT_EQ(bot.results().size(), 1u);
     const auto& r = bot.results()[0];
@@ -38,6 +39,30 @@ TEST_F(AutoplayTest, WinsTheFirstLevelFromAFreshSave) {
     EXPECT_GT(r.coins, 0);
     for (auto& line : log().lines())
         if (line.level >= engine::LogLevel::Warning) ADD_FAILURE() << line.text;
+}
+
+TEST_F(AutoplayTest, RevivesWhileVideosLastThenReplaysTheWorldFromItsFirstLevel) {
+    // A worn-out fighter on the world's boss level, and a player who never dodges.
+    PlayerPrefManager::SetDataVer(6);
+    PlayerPrefManager::SetLevelID(4);
+    PlayerPrefManager::SetCharHP(10);
+    AutoplayBot::Skill skill;
+    skill.missedDodge = 1;
+    AutoplayBot bot(2, skill);
+    bot.SetQuiet(true);
+    ASSERT_TRUE(Play(bot, 900));
+    ASSERT_EQ(bot.results().size(), 2u);
+    const auto& lost = bot.results()[0];
+    EXPECT_EQ(lost.level, 4);
+    EXPECT_FALSE(lost.won);
+    EXPECT_EQ(lost.revives, 2) << "a rewarded video is ready for each revive";
+    EXPECT_EQ(PlayerPrefManager::GetCountPlayLevel(4), 1) << "revives count no attempt";
+    EXPECT_EQ(bot.results()[1].level, 0) << "the replay goes back to the world's first level";
+    EXPECT_EQ(CountAnalytics({"\"service\":\"logger\"", "\"event\":\"level_fail\"", "\"level\":4"}),
+              3u)
+        << "one failure for each death";
+    EXPECT_EQ(CountAnalytics({"\"placement\":\"revive_reward\"", "\"action\":\"reward_received\""}),
+              2u);
 }
 
 }  // namespace

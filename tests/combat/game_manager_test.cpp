@@ -241,7 +241,18 @@ TEST_F(LevelFlowTest, AtMostOneWallPassageAndOnlyFromLevelThree) {
         int32_t level;
         bool wallsPossible;
     };
-    for (const Case c : {Case{2, false}, Case{3, true}}) {
+    // A level from 3 on with three enemies or more and no opening of its own (no gift box, no
+    // boss), so both gaps between enemies are tried.
+    int32_t wallLevel = -1;
+    for (const int32_t n : {3, 5, 8, 11, 14, 17, 20, 23}) {
+        Load(n);
+        if (gm()._enemyCtrls.size() >= 3) {
+            wallLevel = n;
+            break;
+        }
+    }
+    ASSERT_GE(wallLevel, 3) << "no level with three enemies";
+    for (const Case c : {Case{2, false}, Case{wallLevel, true}}) {
         int32_t walls = 0;
         for (uint64_t seed = 1; seed <= 8; ++seed) {
             Load(c.level);
@@ -249,7 +260,7 @@ TEST_F(LevelFlowTest, AtMostOneWallPassageAndOnlyFromLevelThree) {
             PressStart();
             MapManager& map = *MapManager::Instance();
             const size_t count = gm()._enemyCtrls.size();
-            ASSERT_GE(count, 3u);
+            ASSERT_GE(count, c.wallsPossible ? 3u : 2u);
             int32_t passages = 0;
             for (size_t i = 0; i < count; ++i) {
                 UntilEnemyInPlay(20);
@@ -395,7 +406,7 @@ TEST_F(LevelFlowTest, AWonDuelRunsToTheFinishAndOpensTheWinPanelTwoSecondsAfterT
     StepSeconds(0.2);
     EXPECT_TRUE(canvas()._winPanel->activeSelf());
     EXPECT_TRUE(PlayerPrefManager::CompletedClearLevel3());
-    for (int i = 0; i < 3; ++i)
+    for (size_t i = 0; i < gm()._enemyCtrls.size(); ++i)
         EXPECT_TRUE(canvas()._enemyStatus[i]->activeSelf()) << "every enemy marked beaten";
 }
 

@@ -21,25 +21,27 @@ TEST_F(LevelSceneTest, EveryLevelSceneSuppliesWhatItsLevelsNeed) {
         ASSERT_EQ(scene(), n + 2);
         GameManager& g = gm();
         ASSERT_NE(g.PlayerCtrl(), nullptr);
-        EXPECT_FALSE(g.PlayerCtrl()->IsNewControll()) << "every scene is a duel for now";
-        ASSERT_FALSE(g._enemyCtrls.empty());
-        for (const auto& e : g._enemyCtrls) {
-            ASSERT_TRUE(e);
-            EXPECT_GT(e->CharacterInfo().HP, 0);
-            EXPECT_GT(e->CharacterInfo().Damage, 0);
-            EXPECT_TRUE(e->_bodyEnemy && e->_defaultPoint && e->_attackPoint && e->_canhbao);
-            EXPECT_FALSE(e->gameObject().activeSelf()) << "hidden until called";
+        // Duel levels (a run level has no duel enemies).
+        if (!g.PlayerCtrl()->IsNewControll()) {
+            ASSERT_FALSE(g._enemyCtrls.empty());
+            for (const auto& e : g._enemyCtrls) {
+                ASSERT_TRUE(e);
+                EXPECT_GT(e->CharacterInfo().HP, 0);
+                EXPECT_GT(e->CharacterInfo().Damage, 0);
+                EXPECT_TRUE(e->_bodyEnemy && e->_defaultPoint && e->_attackPoint && e->_canhbao);
+                EXPECT_FALSE(e->gameObject().activeSelf()) << "hidden until called";
+            }
+            if (n % 6 == 4) {
+                EXPECT_TRUE(g._isLevelBoss);
+                std::set<int32_t> ids;
+                for (const auto& b : g._enemyBossCtrls)
+                    ids.insert(b->CharacterInfo().ID);
+                EXPECT_GE(ids.size(), 2u);
+                EXPECT_EQ(ids.size(), g._enemyBossCtrls.size()) << "distinct boss ids";
+            }
+            const size_t fights = g._isLevelBoss ? 1 : g._enemyCtrls.size();
+            EXPECT_GE(canvas()._enemyStatus.size(), fights) << "one marker per enemy";
         }
-        if (n % 6 == 4) {
-            EXPECT_TRUE(g._isLevelBoss);
-            std::set<int32_t> ids;
-            for (const auto& b : g._enemyBossCtrls)
-                ids.insert(b->CharacterInfo().ID);
-            EXPECT_GE(ids.size(), 2u);
-            EXPECT_EQ(ids.size(), g._enemyBossCtrls.size()) << "distinct boss ids";
-        }
-        const size_t fights = g._isLevelBoss ? 1 : g._enemyCtrls.size();
-        EXPECT_GE(canvas()._enemyStatus.size(), fights) << "one marker per enemy";
         EXPECT_GT(g._earnCoin, 0);
         EXPECT_TRUE(g._cameraStart && g._cameraFollow && g._cameraShop && g._cameraFinish &&
                     g._cameraFollowEnemyDie);

@@ -12,6 +12,7 @@ using engine::testing::LevelWorld;
 
 class BonusLevel : public LevelWorld {
   protected:
+    BonusLevel() : LevelWorld(StartSave::Fresh) {}
     static int32_t FirstBonusScene() {
         const auto& scenes = content::Content().panels.bonusLevelScenes;
         return scenes.empty() ? -1 : scenes.front();

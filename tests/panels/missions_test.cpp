@@ -10,6 +10,7 @@ using engine::testing::LevelWorld;
 
 class Missions : public LevelWorld {
   protected:
+    Missions() : LevelWorld(StartSave::Fresh) {}
     MissionController& OpenMissions() {
         PlayerPastTutorials();
         PlayerPrefManager::SetCompletedClearLevel3(true);

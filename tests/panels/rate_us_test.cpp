@@ -11,6 +11,7 @@ using engine::testing::LevelWorld;
 
 class RateUs : public LevelWorld {
   protected:
+    RateUs() : LevelWorld(StartSave::Fresh) {}
     RateUsPanelController* Prompt() {
         engine::Transform* t = canvas().transform().Find("RatePanel");
         return t ? t->gameObject().GetComponent<RateUsPanelController>() : nullptr;

@@ -13,6 +13,7 @@ using engine::testing::LevelWorld;
 
 class Tutorials : public LevelWorld {
   protected:
+    Tutorials() : LevelWorld(StartSave::Fresh) {}
     TutorialManager& tutorial() { return *TutorialManager::Instance(); }
     ItemCharacterInHybridUI* HybridCell(int line, int32_t id) {
         for (const auto& cell : canvas().listItemCharInHybrid(line))

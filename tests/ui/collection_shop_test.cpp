@@ -16,6 +16,7 @@ using engine::testing::LevelWorld;
 
 class CollectionShop : public LevelWorld {
   protected:
+    CollectionShop() : LevelWorld(StartSave::Fresh) {}
     // Opens the shop of level 1 for a player past the tutorials.
     void OpenShop(int32_t coins) {
         PlayerPastTutorials(coins);

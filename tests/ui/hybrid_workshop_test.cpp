@@ -15,6 +15,7 @@ using engine::testing::LevelWorld;
 
 class HybridWorkshop : public LevelWorld {
   protected:
+    HybridWorkshop() : LevelWorld(StartSave::Fresh) {}
     void OpenWorkshop(int32_t level = 1) {
         PlayerPastTutorials();
         LoadLevel(level);

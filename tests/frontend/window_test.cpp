@@ -241,6 +241,20 @@ TEST_F(WindowTest, AdCardCoversTheGameAndClosesOnItsControl) {
     }
     EXPECT_EQ(scene.playClicks, 0);
     EXPECT_EQ(closes, 0);
+    // Its close control does close it.
+    ASSERT_TRUE(window_.adCard().closeShown());
+    const Vector2 close = window_.adCard().closeRect().center();
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<Sint32>(close.x);
+        e.button.y = static_cast<Sint32>(960 - close.y);
+        SDL_PushEvent(&e);
+        Frames(1);
+    }
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(scene.playClicks, 0);
 }
 
 TEST(RunWindowTest, RunsFramesAndWritesTheScreenshot) {

@@ -27,6 +27,7 @@ class AdCard {
     // Whether a point (game pixels) is on the close control of the card built last.
     bool HitsClose(engine::Vector2 point) const;
     bool closeShown() const { return closeShown_; }
+    engine::Rect closeRect() const { return close_; }
 
   private:
     std::vector<engine::UiDrawItem> items_;

@@ -135,13 +135,13 @@ bool InputMapper::Handle(const SDL_Event& event, engine::InputState& input) {
             }
             return true;
         }
-        case SDL_KEYDOWN:
-            if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE ||
-                                      event.key.keysym.scancode == SDL_SCANCODE_AC_BACK)) {
-                ++backPresses_;
-                return true;
-            }
-            return false;
+        case SDL_KEYDOWN: {
+            const SDL_Keysym& k = event.key.keysym;
+            const bool back =
+                k.sym == SDLK_ESCAPE || k.sym == SDLK_AC_BACK || k.scancode == SDL_SCANCODE_AC_BACK;
+            if (back && !event.key.repeat) ++backPresses_;
+            return back;
+        }
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll(input);
             return false;

@@ -27,13 +27,24 @@ bool HasDisplayVariable() {
     return (x && *x) || (wayland && *wayland);
 }
 
+// SDL's video stays up from the first window (or display check) to the end of the process:
+// quitting it unloads the GL driver, and drivers keep a little memory that is then reported
+// as leaked; a process opens windows rarely, so nothing is lost by keeping it.
+bool StartVideo() {
+    static const bool started = [] {
+        // Touches arrive as touches, not also as made-up mouse events.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    }();
+    return started;
+}
+
 }  // namespace
 
 bool DisplayAvailable() {
-    if (!HasDisplayVariable()) return false;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
+    return HasDisplayVariable() && StartVideo();
 }
 
 Window::Window() = default;
@@ -45,15 +56,10 @@ Window::~Window() {
 bool Window::Open(const WindowOptions& options) {
     Close();
     options_ = options;
-    // Touches arrive as touches, not also as made-up mouse events.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!StartVideo()) {
         error_ = std::string("SDL video: ") + SDL_GetError();
         return false;
     }
-    videoInit_ = true;
 
     auto attributes = [&](int samples) {
         SDL_GL_ResetAttributes();
@@ -149,8 +155,6 @@ void Window::Close() {
     context_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
-    if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    videoInit_ = false;
 }
 
 void Window::UpdateViewport() {

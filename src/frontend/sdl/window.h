@@ -116,6 +116,7 @@ class Window {
     double lastRenderMs() const { return lastRenderMs_; }
     int lastUiDrawCalls() const;
     InputMapper& input() { return input_; }
+    const AdCard& adCard() const { return adCard_; }
 
   private:
     void UpdateViewport();
@@ -124,7 +125,6 @@ class Window {
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool gles_ = false;
-    bool videoInit_ = false;
     Viewport viewport_;
     int drawableWidth_ = 0, drawableHeight_ = 0;
     InputMapper input_;

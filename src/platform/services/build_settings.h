@@ -26,10 +26,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/json/json_errors.h"
+#include "platform/services/attribution_service.h"
 
 namespace engine {
 
-enum class AttributionEnvironment { Sandbox = 0, Production = 1 };
 
 struct BuildSettings {
     std::string mediationSdkKey;

@@ -1,0 +1,57 @@
+#include "app/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+
+namespace app {
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return std::string(xdg) + "/zoofight";
+    }
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.local/share/zoofight";
+}
+
+ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
+    ParseOutcome out;
+    Options& o = out.options;
+    CLI::App cli{"zoofight: a 3D animal fighting game.", "zoofight"};
+    std::string logLevel = "info";
+    cli.add_flag("--headless", o.headless, "Run without a window");
+    cli.add_option("--fps", o.fps, "Frames per second of the game loop (headless: fixed step)")
+        ->check(CLI::Range(1, 1000));
+    cli.add_option("--seed", o.seed, "Seed of the random generator (replays a play-through)");
+    cli.add_option("--data-dir", o.dataDir, "Folder of save.db, analytics.jsonl and game.log");
+    cli.add_option("--settings", o.settingsFile, "Build settings file")->check(CLI::ExistingFile);
+    cli.add_option("--script", o.scriptFile, "Automation script to run")->check(CLI::ExistingFile);
+    cli.add_option("--autoplay", o.autoplay, "Play N levels as a player would")
+        ->check(CLI::Range(1, 100000));
+    cli.add_option("--ads", o.ads, "Local ad network: fill=F,latency=S,duration=S,fail_display=F");
+    cli.add_option("--remote-config", o.remoteConfigFile, "Remote settings JSON file")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--clock-offset", o.clockOffset, "Move the local clock by S seconds");
+    cli.add_option("--quit-after", o.quitAfter, "Quit after S seconds of game loop")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--screenshot", o.screenshotFile, "Render, save a PNG of the frame and quit");
+    cli.add_flag("--check-content", o.checkContent, "Check the content files and report problems");
+    cli.add_option("--log-level", logLevel, "debug, info, warning, error or off")
+        ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        out.kind = ParseOutcome::Kind::Help;
+        out.message = cli.help();
+        return out;
+    } catch (const CLI::ParseError& e) {
+        out.kind = ParseOutcome::Kind::Error;
+        out.message = e.what();
+        return out;
+    }
+    engine::ParseLogLevel(logLevel, o.logLevel);
+    if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+    return out;
+}
+
+}  // namespace app

@@ -1,0 +1,42 @@
+// The game's command line. Parse never exits the process: it returns what to do, so main
+// decides the exit code (0 done, 2 bad command line) and tests can call it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/log.h"
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    int fps = 60;
+    std::optional<uint64_t> seed;
+    std::string dataDir;  // resolved: never empty after a successful parse
+    std::string settingsFile;
+    std::string scriptFile;
+    int autoplay = 0;  // levels to play; 0 = off
+    std::string ads;   // ad network options text
+    std::string remoteConfigFile;
+    double clockOffset = 0;
+    double quitAfter = 0;  // game-loop seconds; 0 = run until the script ends or the window closes
+    std::string screenshotFile;
+    bool checkContent = false;
+    engine::LogLevel logLevel = engine::LogLevel::Info;
+};
+
+struct ParseOutcome {
+    enum class Kind { Run, Help, Error } kind = Kind::Run;
+    Options options;
+    std::string message;  // help text or the error
+};
+
+ParseOutcome ParseCommandLine(int argc, const char* const* argv);
+
+// $XDG_DATA_HOME/zoofight, else ~/.local/share/zoofight.
+std::string DefaultDataDir();
+
+}  // namespace app

@@ -1,0 +1,303 @@
+#include "core/player_pref_manager.h"
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+
+#include "platform/runtime/log.h"
+#include "platform/store/prefs.h"
+#include "ui/canvas_manager.h"
+
+namespace {
+
+engine::KeyValueStore& Store() {
+    return engine::Prefs::store();
+}
+
+int32_t GetInt(const std::string& key, int32_t fallback) {
+    return Store().GetInt(key, fallback);
+}
+void SetInt(const std::string& key, int32_t v) {
+    Store().SetInt(key, v);
+}
+bool GetFlag(const std::string& key) {
+    return Store().GetInt(key, 0) > 0;
+}
+void SetFlag(const std::string& key, bool v) {
+    Store().SetInt(key, v ? 1 : 0);
+}
+bool GetInvertedFlag(const std::string& key) {
+    return Store().GetInt(key, 0) < 1;
+}
+void SetInvertedFlag(const std::string& key, bool on) {
+    Store().SetInt(key, on ? 0 : 1);
+}
+
+// Reads two or four digits at text[pos]; false when any is not a digit.
+bool Digits(const std::string& text, size_t pos, size_t count, int* out) {
+    int v = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const char c = text[pos + i];
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    *out = v;
+    return true;
+}
+
+}  // namespace
+
+std::string PlayerPrefManager::KeyWithId(const std::string& prefix, int32_t id) {
+    // Like a "00" number format: at least two digits, the sign in front of them.
+    const int64_t magnitude = std::llabs(static_cast<int64_t>(id));
+    return fmt::format("{}{}{:02}KEY", prefix, id < 0 ? "-" : "", magnitude);
+}
+
+std::string PlayerPrefManager::FormatTime(const engine::DateTime& t) {
+    return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02}", t.day(), t.month(), t.year(),
+                       t.hour(), t.minute(), t.second());
+}
+
+bool PlayerPrefManager::ParseTime(const std::string& text, engine::DateTime* out) {
+    // dd/MM/yyyy HH:mm:ss
+    if (text.size() != 19 || text[2] != '/' || text[5] != '/' || text[10] != ' ' ||
+        text[13] != ':' || text[16] != ':') {
+        return false;
+    }
+    int d, mo, y, h, mi, s;
+    if (!Digits(text, 0, 2, &d) || !Digits(text, 3, 2, &mo) || !Digits(text, 6, 4, &y) ||
+        !Digits(text, 11, 2, &h) || !Digits(text, 14, 2, &mi) || !Digits(text, 17, 2, &s)) {
+        return false;
+    }
+    return engine::DateTime::FromParts(y, mo, d, h, mi, s, out);
+}
+
+engine::DateTime PlayerPrefManager::ReadTime(const std::string& key,
+                                             const engine::DateTime& fallback) {
+    // The default goes through the text form too, so it is whole seconds like a stored time.
+    const std::string fallbackText = FormatTime(fallback);
+    const std::string text = Store().GetString(key, fallbackText);
+    engine::DateTime t;
+    if (ParseTime(text, &t)) return t;
+    engine::Log::Warning(fmt::format(
+        "Saved time under {} does not read as dd/MM/yyyy HH:mm:ss; using its default", key));
+    ParseTime(fallbackText, &t);
+    return t;
+}
+
+void PlayerPrefManager::WriteTime(const std::string& key, const engine::DateTime& t) {
+    Store().SetString(key, FormatTime(t));
+}
+
+int32_t PlayerPrefManager::DataVer() {
+    return GetInt(CHECK_DATA_VER_KEY, 0);
+}
+void PlayerPrefManager::SetDataVer(int32_t v) {
+    SetInt(CHECK_DATA_VER_KEY, v);
+}
+int32_t PlayerPrefManager::CoinIdle() {
+    return GetInt(COIN_IDLE_KEY, 0);
+}
+void PlayerPrefManager::SetCoinIdle(int32_t v) {
+    SetInt(COIN_IDLE_KEY, v);
+}
+int32_t PlayerPrefManager::ChestFillCount() {
+    return GetInt(CHEST_FILL_COUNT_KEY, 0);
+}
+void PlayerPrefManager::SetChestFillCount(int32_t v) {
+    SetInt(CHEST_FILL_COUNT_KEY, v);
+}
+int32_t PlayerPrefManager::CoinIdleOnline() {
+    return GetInt(COIN_IDLE_OLINE_KEY, 0);
+}
+void PlayerPrefManager::SetCoinIdleOnline(int32_t v) {
+    SetInt(COIN_IDLE_OLINE_KEY, v);
+}
+int32_t PlayerPrefManager::UnlockRandomCount() {
+    return GetInt(UNLOCK_RANDOM_COUNT_KEY, 0);
+}
+void PlayerPrefManager::SetUnlockRandomCount(int32_t v) {
+    SetInt(UNLOCK_RANDOM_COUNT_KEY, v);
+}
+int32_t PlayerPrefManager::PlayerCoin() {
+    return GetInt(PLAYER_COIN_KEY, 0);
+}
+void PlayerPrefManager::SetPlayerCoin(int32_t v) {
+    SetInt(PLAYER_COIN_KEY, v);
+    if (CanvasManager* canvas = CanvasManager::Instance()) canvas->UpdateCoinUI(v, true);
+}
+int32_t PlayerPrefManager::CharHP() {
+    return GetInt(PLAYER_HP_KEY, 300);
+}
+void PlayerPrefManager::SetCharHP(int32_t v) {
+    SetInt(PLAYER_HP_KEY, v);
+}
+int32_t PlayerPrefManager::CharMixHP() {
+    return GetInt(PLAYER_MIX_HP_KEY, 500);
+}
+void PlayerPrefManager::SetCharMixHP(int32_t v) {
+    SetInt(PLAYER_MIX_HP_KEY, v);
+}
+int32_t PlayerPrefManager::LevelID() {
+    return GetInt(LEVEL_ID_KEY, 0);
+}
+void PlayerPrefManager::SetLevelID(int32_t v) {
+    SetInt(LEVEL_ID_KEY, v);
+}
+int32_t PlayerPrefManager::CharSelectID() {
+    return GetInt(ID_CHAR_SELECT_KEY, 0);
+}
+void PlayerPrefManager::SetCharSelectID(int32_t v) {
+    SetInt(ID_CHAR_SELECT_KEY, v);
+}
+int32_t PlayerPrefManager::AnimalUnlockCount() {
+    return GetInt(ANIMALS_UNLOCK_COUNT_KEY, 0);
+}
+void PlayerPrefManager::SetAnimalUnlockCount(int32_t v) {
+    SetInt(ANIMALS_UNLOCK_COUNT_KEY, v);
+}
+int32_t PlayerPrefManager::LandTimeLevelupCount() {
+    return GetInt(LAND_LEVEL_UP_TIME_COUNTDOWN_KEY_, 0);
+}
+void PlayerPrefManager::SetLandTimeLevelupCount(int32_t v) {
+    SetInt(LAND_LEVEL_UP_TIME_COUNTDOWN_KEY_, v);
+}
+
+bool PlayerPrefManager::IsTutNewControlCompleted() {
+    return GetFlag(TUT_NEWCONTROL_COMPLETED_KEY);
+}
+void PlayerPrefManager::SetIsTutNewControlCompleted(bool v) {
+    SetFlag(TUT_NEWCONTROL_COMPLETED_KEY, v);
+}
+bool PlayerPrefManager::CheckRateSuccess() {
+    return GetFlag(CHECK_RATE_SUCCESS_KEY);
+}
+void PlayerPrefManager::SetCheckRateSuccess(bool v) {
+    SetFlag(CHECK_RATE_SUCCESS_KEY, v);
+}
+bool PlayerPrefManager::CheckFocusNewLand() {
+    return GetFlag(CHECK_FORCUS_NEWLAND_KEY);
+}
+void PlayerPrefManager::SetCheckFocusNewLand(bool v) {
+    SetFlag(CHECK_FORCUS_NEWLAND_KEY, v);
+}
+bool PlayerPrefManager::IsCanEarnOffline() {
+    return GetFlag(CHECK_IS_EARN_OFFLINE_KEY);
+}
+void PlayerPrefManager::SetIsCanEarnOffline(bool v) {
+    SetFlag(CHECK_IS_EARN_OFFLINE_KEY, v);
+}
+bool PlayerPrefManager::IsTutLandCompleted() {
+    return GetFlag(TUT_LAND_COMPLETED_KEY);
+}
+void PlayerPrefManager::SetIsTutLandCompleted(bool v) {
+    SetFlag(TUT_LAND_COMPLETED_KEY, v);
+}
+bool PlayerPrefManager::TutorialControlCompleted() {
+    return GetFlag(COMPLETED_TUTORIAL_CONTROL_KEY);
+}
+void PlayerPrefManager::SetTutorialControlCompleted(bool v) {
+    SetFlag(COMPLETED_TUTORIAL_CONTROL_KEY, v);
+}
+bool PlayerPrefManager::TutorialHybridCompleted() {
+    return GetFlag(COMPLETED_TUTORIAL_HYBRID_KEY);
+}
+void PlayerPrefManager::SetTutorialHybridCompleted(bool v) {
+    SetFlag(COMPLETED_TUTORIAL_HYBRID_KEY, v);
+}
+bool PlayerPrefManager::TutorialZooCompleted() {
+    return GetFlag(COMPLETED_TUTORIAL_ZOO_KEY);
+}
+void PlayerPrefManager::SetTutorialZooCompleted(bool v) {
+    SetFlag(COMPLETED_TUTORIAL_ZOO_KEY, v);
+}
+bool PlayerPrefManager::CompletedClearLevel3() {
+    return GetFlag(COMPLETED_CLEAR_LEVEL_3);
+}
+void PlayerPrefManager::SetCompletedClearLevel3(bool v) {
+    SetFlag(COMPLETED_CLEAR_LEVEL_3, v);
+}
+bool PlayerPrefManager::MusicStatus() {
+    return GetInvertedFlag(MUSIC_STATUS_KEY);
+}
+void PlayerPrefManager::SetMusicStatus(bool on) {
+    SetInvertedFlag(MUSIC_STATUS_KEY, on);
+}
+bool PlayerPrefManager::SoundStatus() {
+    return GetInvertedFlag(SOUND_STATUS_KEY);
+}
+void PlayerPrefManager::SetSoundStatus(bool on) {
+    SetInvertedFlag(SOUND_STATUS_KEY, on);
+}
+
+engine::DateTime PlayerPrefManager::TimeUnlockBtnAddCoin() {
+    return ReadTime(TIME_UNLOCK_BTN_ADD_COIN_KEY, engine::Clock::Now().AddSeconds(-86400));
+}
+void PlayerPrefManager::SetTimeUnlockBtnAddCoin(const engine::DateTime& t) {
+    WriteTime(TIME_UNLOCK_BTN_ADD_COIN_KEY, t);
+}
+engine::DateTime PlayerPrefManager::TimeGameOffLine() {
+    return ReadTime(TIME_GAME_OFFLINE_KEY, engine::Clock::Now());
+}
+void PlayerPrefManager::SetTimeGameOffLine(const engine::DateTime& t) {
+    WriteTime(TIME_GAME_OFFLINE_KEY, t);
+}
+
+int32_t PlayerPrefManager::GetMissitionProccess(int32_t id) {
+    return GetInt(KeyWithId(MISSITION_PROCESS_KEY_, id), id == 2 ? 1 : 0);
+}
+
+bool PlayerPrefManager::IsAnyMissionClaimable() {
+    return GetMissitionProccess(0) > 5 || GetMissitionProccess(1) > 9 ||
+           GetMissitionProccess(2) > 4 || GetMissitionProccess(3) > 0;
+}
+
+void PlayerPrefManager::SetMisitionProcess(int32_t id, int32_t value) {
+    SetInt(KeyWithId(MISSITION_PROCESS_KEY_, id), value);
+    const bool claimable = IsAnyMissionClaimable();
+    if (CanvasManager* canvas = CanvasManager::Instance())
+        canvas->SetActiveNotifiMission(claimable);
+}
+
+int32_t PlayerPrefManager::GetLevelChar(int32_t id) {
+    return GetInt(KeyWithId(ID_CHAR_LEVEL_KEY, id), 1);
+}
+void PlayerPrefManager::SetLevelChar(int32_t id, int32_t level) {
+    SetInt(KeyWithId(ID_CHAR_LEVEL_KEY, id), level < 2 ? 1 : level);
+}
+
+bool PlayerPrefManager::GetUnlockChar(int32_t id) {
+    return GetFlag(KeyWithId(ID_CHAR_UNLOCK_KEY, id));
+}
+void PlayerPrefManager::SetUnlockChar(int32_t id, bool isUnlock) {
+    if (id > 0 && isUnlock && !GetUnlockChar(id)) {
+        SetMisitionProcess(2, GetMissitionProccess(2) + 1);
+        SetAnimalUnlockCount(AnimalUnlockCount() + 1);
+    }
+    SetFlag(KeyWithId(ID_CHAR_UNLOCK_KEY, id), isUnlock);
+}
+
+int32_t PlayerPrefManager::GetCountPlayLevel(int32_t level) {
+    return GetInt(KeyWithId(NUM_OF_PLAY_LEVEL_KEY_, level), 0);
+}
+void PlayerPrefManager::SetCountPlayLevel(int32_t level, int32_t count) {
+    SetInt(KeyWithId(NUM_OF_PLAY_LEVEL_KEY_, level), count);
+}
+int32_t PlayerPrefManager::GetLandLevel(int32_t id) {
+    return GetInt(KeyWithId(LAND_LEVEL_KEY_, id), 0);
+}
+void PlayerPrefManager::SetLandLevel(int32_t id, int32_t level) {
+    SetInt(KeyWithId(LAND_LEVEL_KEY_, id), level);
+}
+bool PlayerPrefManager::GetLandIsLevelUping(int32_t id) {
+    return GetFlag(KeyWithId(LAND_IS_LEVELUPING_KEY_, id));
+}
+void PlayerPrefManager::SetLandIsLevelUping(int32_t id, bool v) {
+    SetFlag(KeyWithId(LAND_IS_LEVELUPING_KEY_, id), v);
+}
+engine::DateTime PlayerPrefManager::GetLandLevelUpTime(int32_t id) {
+    return ReadTime(KeyWithId(LAND_LEVEL_UP_TIME_KEY_, id), engine::Clock::Now());
+}
+void PlayerPrefManager::SetLandLevelUpTime(int32_t id, const engine::DateTime& t) {
+    WriteTime(KeyWithId(LAND_LEVEL_UP_TIME_KEY_, id), t);
+}

@@ -1,0 +1,58 @@
+#include "platform/physics/collider.h"
+
+#include "platform/physics/physics_system.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/runtime/game_object.h"
+
+namespace engine {
+
+int32_t Collider::layer() const {
+    return gameObject().layer();
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+    return GetComponentInParent<Rigidbody>();
+}
+
+Vector3 Collider::ClosestPoint(const Vector3& position) const {
+    return geometry::ClosestPoint(worldShape(), position);
+}
+
+bool Collider::Raycast(const Ray& ray, float maxDistance, RaycastHit* hit) const {
+    float distance = 0;
+    Vector3 normal(0);
+    if (!geometry::Raycast(worldShape(), ray.origin, ray.direction, maxDistance, distance,
+                           normal)) {
+        return false;
+    }
+    if (hit) {
+        hit->point = ray.GetPoint(distance);
+        hit->normal = normal;
+        hit->distance = distance;
+        hit->collider = Ref<Collider>(const_cast<Collider*>(this));
+    }
+    return true;
+}
+
+void Collider::OnEnable() {
+    Runtime::Current().GetSystem<PhysicsSystem>().Add(*this);
+}
+
+void Collider::OnDisable() {
+    if (system_) system_->Remove(*this);
+}
+
+geometry::WorldShape BoxCollider::worldShape() const {
+    const Transform& t = transform();
+    return geometry::WorldShape::Box(t.TransformPoint(center_), t.rotation(),
+                                     size_ * t.lossyScale() * 0.5f);
+}
+
+geometry::WorldShape SphereCollider::worldShape() const {
+    const Transform& t = transform();
+    const Vector3 s = glm::abs(t.lossyScale());
+    return geometry::WorldShape::Sphere(t.TransformPoint(center_),
+                                        radius_ * std::max({s.x, s.y, s.z}));
+}
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+// Colliders: a box or a sphere on an object, solid or a trigger. The shape follows the
+// object's transform (position, rotation and lossy scale). While its object is active in the
+// hierarchy and the collider is enabled, it takes part in trigger contacts and ray casts; a
+// collider that is disabled, deactivated or destroyed leaves every overlap it was in, so
+// meeting again later counts as a new contact.
+//
+// Contacts are delivered by the physics system as OnTriggerEnter(other) on the components of
+// the collider's object and of its rigid body's object (see physics_system.h).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/physics/ray.h"
+#include "platform/physics/world_shape.h"
+#include "platform/runtime/component.h"
+#include "platform/runtime/math.h"
+
+namespace engine {
+
+class PhysicsSystem;
+class Rigidbody;
+
+class Collider : public Component {
+  public:
+    bool isTrigger() const { return isTrigger_; }
+    void SetIsTrigger(bool isTrigger) { isTrigger_ = isTrigger; }
+    // The object's layer (0..31), which layer masks select.
+    int32_t layer() const;
+    // The nearest Rigidbody on this object or an ancestor; null when none.
+    Rigidbody* attachedRigidbody() const;
+
+    // The shape as it stands now in world space.
+    virtual geometry::WorldShape worldShape() const = 0;
+    // The point of this collider nearest to a world point (the point itself when inside).
+    Vector3 ClosestPoint(const Vector3& position) const;
+    // This collider alone; a ray that starts inside does not hit it.
+    bool Raycast(const Ray& ray, float maxDistance, RaycastHit* hit) const;
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    bool WantsUpdate() const override { return false; }
+
+  private:
+    friend class PhysicsSystem;
+    bool isTrigger_ = false;
+    // Registration with the physics system while enabled and active.
+    PhysicsSystem* system_ = nullptr;
+    size_t slot_ = 0;
+    // Fresh on every enable, so overlaps from before a disable never match later ones.
+    uint32_t contactId_ = 0;
+};
+
+class BoxCollider final : public Collider {
+  public:
+    BoxCollider() = default;
+    explicit BoxCollider(const Vector3& size, const Vector3& center = {0, 0, 0})
+        : center_(center), size_(size) {}
+
+    // In the object's local space.
+    Vector3 center() const { return center_; }
+    void SetCenter(const Vector3& center) { center_ = center; }
+    Vector3 size() const { return size_; }
+    void SetSize(const Vector3& size) { size_ = size; }
+
+    geometry::WorldShape worldShape() const override;
+
+  private:
+    Vector3 center_{0, 0, 0};
+    Vector3 size_{1, 1, 1};
+};
+
+class SphereCollider final : public Collider {
+  public:
+    SphereCollider() = default;
+    explicit SphereCollider(float radius, const Vector3& center = {0, 0, 0})
+        : center_(center), radius_(radius) {}
+
+    // In the object's local space; the world radius scales with the largest scale axis.
+    Vector3 center() const { return center_; }
+    void SetCenter(const Vector3& center) { center_ = center; }
+    float radius() const { return radius_; }
+    void SetRadius(float radius) { radius_ = radius; }
+
+    geometry::WorldShape worldShape() const override;
+
+  private:
+    Vector3 center_{0, 0, 0};
+    float radius_ = 0.5f;
+};
+
+}  // namespace engine

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 
+#include "frontend/arena_scene.h"
 #include "frontend/sdl/png_file.h"
 #include "frontend/sdl/window.h"
 #include "frontend/ui_scene.h"
@@ -16,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::Vector2;
+using engine::Vector3;
 
 // Where screenshots go: $ZF_SCREENSHOT_DIR when set (to look at them), else a temp folder.
 fs::path ShotPath(const std::string& name) {
@@ -255,6 +257,53 @@ TEST_F(WindowTest, AdCardCoversTheGameAndClosesOnItsControl) {
     }
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(scene.playClicks, 0);
+}
+
+int Luma(Rgb c) {
+    return (c.r * 299 + c.g * 587 + c.b * 114) / 1000;
+}
+
+TEST_F(WindowTest, ArenaDrawsModelsShadowsParticlesAndAPreviewTexture) {
+    ASSERT_TRUE(Open());
+    testing::ArenaScene scene;
+    testing::BuildArena(scene);
+    Frames(3);
+    const RgbaImage image = Shot("arena.png");
+    ASSERT_EQ(image.width, 540);
+    EXPECT_GT(DistinctColours(image), 300u);
+
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    auto project = [&](Vector3 world) {
+        const Vector3 s = camera->WorldToScreenPoint(world);
+        return ToPng(image, {s.x, s.y});
+    };
+    // The hero's body is its orange fur, lit.
+    auto [hx, hy] = project(scene.hero->transform().position() + Vector3(0, 0.8f, 0));
+    const Rgb fur = PixelAt(image, hx, hy);
+    EXPECT_GT(fur.r, fur.b + 60) << fur.r << "," << fur.g << "," << fur.b;
+    // Open sand in front of the arena is bright; where the sun's ray through the hero's
+    // body meets the sand, it is in the hero's shadow.
+    auto [sx, sy] = project({0, 0.03f, -3.2f});
+    const Rgb open = PixelAt(image, sx, sy);
+    EXPECT_GT(Luma(open), 150);
+    const Vector3 body = scene.hero->transform().position() + Vector3(0, 0.75f, 0);
+    const Vector3 ray = engine::GameObject::Find("Sun")->GetComponent<engine::Light>()->direction();
+    ASSERT_LT(ray.y, 0);
+    auto [ux, uy] = project(body + ray * ((body.y - 0.05f) / -ray.y));
+    EXPECT_LT(Luma(PixelAt(image, ux, uy)), Luma(open) - 25);
+
+    // The preview card's raw image shows the preview animal, not the card's colour.
+    const engine::Rect raw = testing::Rt(*scene.raw).screenRect();
+    int furPixels = 0;
+    for (int dy = -20; dy <= 20; dy += 4)
+        for (int dx = -20; dx <= 20; dx += 4) {
+            auto [x, y] = ToPng(image, raw.center() + Vector2(dx, dy));
+            const Rgb c = PixelAt(image, x, y);
+            furPixels += c.r > 150 && c.b < 140 && std::abs(c.r - c.b) > 60;
+        }
+    EXPECT_GT(furPixels, 20);
+    EXPECT_GT(scene.burst->particleCount(), 0);
 }
 
 TEST(RunWindowTest, RunsFramesAndWritesTheScreenshot) {

@@ -1,20 +1,600 @@
 #include "frontend/sdl/scene_renderer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <unordered_map>
+
+#include "frontend/sdl/model_pose.h"
+#include "frontend/sdl/scene_shaders.h"
+#include "platform/render/animator.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_texture.h"
+#include "platform/render/render_world.h"
+#include "platform/render/renderer.h"
+#include "platform/runtime/game_object.h"
+#include "platform/runtime/runtime.h"
+
 namespace frontend {
 
-SceneRenderer::~SceneRenderer() = default;
+using engine::Color;
+using engine::Matrix4;
+using engine::Vector3;
 
-bool SceneRenderer::Init(GlDialect) {
+namespace {
+
+// The light a scene without a directional light is seen in: from above, a little from the
+// front and the left.
+const Vector3 kDefaultLightDir = glm::normalize(Vector3(-0.35f, 1.0f, -0.45f));
+
+Vector3 Rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
+
+void Set(GLint loc, const Matrix4& m) {
+    glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m));
+}
+void Set(GLint loc, const Vector3& v) {
+    glUniform3f(loc, v.x, v.y, v.z);
+}
+
+struct LitUniforms {
+    GLint model, normalMatrix, viewProj, lightViewProj, color, emission, flash, cameraPos, hasLight,
+        lightDir, lightColor, skyAmbient, groundAmbient, pointCount, pointPos, pointColor, shadows,
+        shadowMap, shadowTexel, fogMode, fogColor, fogParams;
+    void Read(const GlProgram& p) {
+        model = p.Uniform("u_model");
+        normalMatrix = p.Uniform("u_normalMatrix");
+        viewProj = p.Uniform("u_viewProj");
+        lightViewProj = p.Uniform("u_lightViewProj");
+        color = p.Uniform("u_color");
+        emission = p.Uniform("u_emission");
+        flash = p.Uniform("u_flash");
+        cameraPos = p.Uniform("u_cameraPos");
+        hasLight = p.Uniform("u_hasLight");
+        lightDir = p.Uniform("u_lightDir");
+        lightColor = p.Uniform("u_lightColor");
+        skyAmbient = p.Uniform("u_skyAmbient");
+        groundAmbient = p.Uniform("u_groundAmbient");
+        pointCount = p.Uniform("u_pointCount");
+        pointPos = p.Uniform("u_pointPos");
+        pointColor = p.Uniform("u_pointColor");
+        shadows = p.Uniform("u_shadows");
+        shadowMap = p.Uniform("u_shadowMap");
+        shadowTexel = p.Uniform("u_shadowTexel");
+        fogMode = p.Uniform("u_fogMode");
+        fogColor = p.Uniform("u_fogColor");
+        fogParams = p.Uniform("u_fogParams");
+    }
+};
+LitUniforms gLit;  // locations of the one lit program (one GL context at a time)
+
+bool CastsInShadowMap(engine::PrimitiveType type) {
+    // Ground planes and quads receive shadows; letting them cast would only widen the map.
+    return type != engine::PrimitiveType::Plane && type != engine::PrimitiveType::Quad;
+}
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+    for (MeshBuffers& m : meshes_) {
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
+        if (m.vbo) glDeleteBuffers(1, &m.vbo);
+        if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [id, t] : targets_) {
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteTextures(1, &t.color);
+        glDeleteRenderbuffers(1, &t.depth);
+    }
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    if (skyVbo_) glDeleteBuffers(1, &skyVbo_);
+    if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
+    if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+}
+
+bool SceneRenderer::Init(GlDialect dialect) {
+    struct Stage {
+        GlProgram* program;
+        const char* vs;
+        const char* fs;
+        const char* name;
+    } stages[] = {{&lit_, kLitVertexShader, kLitFragmentShader, "lit"},
+                  {&depth_, kDepthVertexShader, kDepthFragmentShader, "shadow"},
+                  {&particle_, kParticleVertexShader, kParticleFragmentShader, "particle"},
+                  {&sky_, kSkyVertexShader, kSkyFragmentShader, "sky"}};
+    for (const Stage& s : stages) {
+        if (!s.program->Compile(dialect, s.vs, s.fs)) {
+            error_ = std::string(s.name) + " shader: " + s.program->error();
+            return false;
+        }
+    }
+    gLit.Read(lit_);
+
+    for (int i = 0; i < engine::kPrimitiveTypeCount; ++i) {
+        const engine::MeshData& data =
+            engine::PrimitiveMeshData(static_cast<engine::PrimitiveType>(i));
+        std::vector<float> interleaved;
+        interleaved.reserve(data.vertices.size() * 6);
+        for (size_t v = 0; v < data.vertices.size(); ++v) {
+            const Vector3& p = data.vertices[v];
+            const Vector3 n = v < data.normals.size() ? data.normals[v] : Vector3(0, 1, 0);
+            interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+        }
+        MeshBuffers& m = meshes_[static_cast<size_t>(i)];
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glGenBuffers(1, &m.ibo);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
+                     interleaved.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                              reinterpret_cast<const void*>(3 * sizeof(float)));
+        m.count = static_cast<GLsizei>(data.indices.size());
+    }
+
+    const float sky[] = {-1, -1, 3, -1, -1, 3};  // one triangle over the screen
+    glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &skyVbo_);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(sky), sky, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+
+    // Particles: centre (3), corner (2), size (1), colour (4).
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleVbo_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    const GLsizei stride = 10 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(5 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (!complete) {
+        error_ = "the shadow map framebuffer is incomplete";
+        return false;
+    }
     return true;
 }
 
-void SceneRenderer::Render(int, int) {
-    glClearColor(0.55f, 0.78f, 0.98f, 1.0f);
+SceneRenderer::Target& SceneRenderer::TargetFor(int32_t id, int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    Target& t = targets_[id];
+    if (t.fbo && t.width == width && t.height == height) return t;
+    if (!t.fbo) {
+        glGenFramebuffers(1, &t.fbo);
+        glGenTextures(1, &t.color);
+        glGenRenderbuffers(1, &t.depth);
+    }
+    t.width = width;
+    t.height = height;
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return t;
 }
 
-GLuint SceneRenderer::TextureFor(const engine::TextureRef&) const {
-    return 0;
+GLuint SceneRenderer::TextureFor(const engine::TextureRef& ref) {
+    if (!ref.valid()) return 0;
+    auto it = targets_.find(ref.id);
+    if (it != targets_.end()) return it->second.color;
+    return TargetFor(ref.id, ref.width, ref.height).color;
+}
+
+void SceneRenderer::Gather(engine::RenderWorld& world) {
+    items_.clear();
+    // Each live animator's pose, by the object it moves.
+    struct Posed {
+        Matrix4 toWorld, fromWorld;
+        ModelPose pose;
+    };
+    std::unordered_map<const engine::GameObject*, Posed> posed;
+    for (engine::Animator* a : world.animators()) {
+        if (!a->controller()) continue;
+        const engine::Transform& t = a->gameObject().transform();
+        Posed p;
+        p.toWorld = t.localToWorldMatrix();
+        p.fromWorld = glm::inverse(p.toWorld);
+        p.pose = PoseFor(PoseKindOf(a->currentStateName()), a->timeInState(), a->normalizedTime());
+        posed[&a->gameObject()] = p;
+    }
+    for (engine::Renderer* r : world.renderers()) {
+        Item item;
+        item.model = r->localToWorldMatrix();
+        const auto& material = r->sharedMaterial();
+        item.color = material ? material->color() : Color::White();
+        if (material && material->emissionEnabled()) item.emission = Rgb(material->emissionColor());
+        item.mesh = static_cast<int>(r->sharedMesh().type);
+        item.layer = r->gameObject().layer();
+        item.castsShadow = r->shadowCastingMode() == engine::ShadowCastingMode::On &&
+                           CastsInShadowMap(r->sharedMesh().type);
+        if (!posed.empty()) {
+            for (const engine::Transform* t = &r->gameObject().transform(); t; t = t->parent()) {
+                auto it = posed.find(&t->gameObject());
+                if (it == posed.end()) continue;
+                const Posed& p = it->second;
+                item.model = p.toWorld * p.pose.offset * p.fromWorld * item.model;
+                item.flash = p.pose.flash;
+                break;
+            }
+        }
+        items_.push_back(item);
+    }
+
+    hasLight_ = false;
+    shadowsOn_ = false;
+    lightDir_ = kDefaultLightDir;
+    lightColor_ = Vector3(0.95f, 0.92f, 0.86f);
+    const engine::Light* main = nullptr;
+    for (const engine::Light* l : world.lights()) {
+        if (l->type() == engine::LightType::Directional) {
+            main = l;
+            break;
+        }
+    }
+    if (main) {
+        lightDir_ = -glm::normalize(main->direction());
+        lightColor_ = Rgb(main->color()) * main->intensity();
+        shadowsOn_ = main->shadows() != engine::LightShadows::None;
+    }
+    hasLight_ = true;  // the default light stands in for a missing one
+}
+
+void SceneRenderer::RenderShadowMap() {
+    // Fit an orthographic box round every caster, seen from the light.
+    const Vector3 dir = -lightDir_;
+    const Vector3 up = std::abs(dir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+    const Matrix4 look = glm::lookAt(Vector3(0), dir, up);
+    Vector3 lo(1e30f), hi(-1e30f);
+    bool any = false;
+    for (const Item& item : items_) {
+        if (!item.castsShadow) continue;
+        const engine::MeshData& data =
+            engine::PrimitiveMeshData(static_cast<engine::PrimitiveType>(item.mesh));
+        for (int c = 0; c < 8; ++c) {
+            const Vector3 corner{(c & 1) ? data.boundsMax.x : data.boundsMin.x,
+                                 (c & 2) ? data.boundsMax.y : data.boundsMin.y,
+                                 (c & 4) ? data.boundsMax.z : data.boundsMin.z};
+            const Vector3 p = Vector3(look * item.model * engine::Vector4(corner, 1));
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        any = true;
+    }
+    if (!any) {
+        shadowsOn_ = false;
+        return;
+    }
+    const float pad = 0.5f;
+    // Receivers below the casters must be inside the depth range too: reach well past them.
+    const Matrix4 ortho =
+        glm::ortho(lo.x - pad, hi.x + pad, lo.y - pad, hi.y + pad, -hi.z - 50.0f, -lo.z + 50.0f);
+    lightViewProj_ = ortho * look;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    depth_.Use();
+    const GLint model = depth_.Uniform("u_model");
+    Set(depth_.Uniform("u_viewProj"), lightViewProj_);
+    for (const Item& item : items_) {
+        if (!item.castsShadow || item.color.a < 0.5f) continue;
+        const MeshBuffers& m = meshes_[static_cast<size_t>(item.mesh)];
+        Set(model, item.model);
+        glBindVertexArray(m.vao);
+        glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+        ++drawCalls_;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SceneRenderer::DrawSky(Color top) {
+    const engine::RenderSettingsState& s = engine::RenderWorld::Current().settings();
+    const Vector3 t = Rgb(top);
+    const Vector3 horizon = s.fog ? Rgb(s.fogColor) : glm::mix(t, Vector3(1), 0.45f);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    sky_.Use();
+    Set(sky_.Uniform("u_top"), t);
+    Set(sky_.Uniform("u_horizon"), horizon);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+}
+
+void SceneRenderer::DrawView(const View& view, int width, int height, bool clearColor,
+                             bool clearDepth, Color clear, bool sky) {
+    (void)width;
+    (void)height;
+    const engine::RenderSettingsState& settings = engine::RenderWorld::Current().settings();
+    if (clearColor && !sky) {
+        glClearColor(clear.r * clear.a, clear.g * clear.a, clear.b * clear.a, clear.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    if (sky) DrawSky(settings.skyboxColor);
+    if (clearDepth || clearColor) {
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    const Matrix4 viewProj = view.projection * view.view;
+    lit_.Use();
+    Set(gLit.viewProj, viewProj);
+    Set(gLit.lightViewProj, lightViewProj_);
+    Set(gLit.cameraPos, view.position);
+    glUniform1i(gLit.hasLight, hasLight_ ? 1 : 0);
+    Set(gLit.lightDir, lightDir_);
+    Set(gLit.lightColor, lightColor_);
+    const Vector3 ambient = Rgb(settings.ambientLight);
+    Set(gLit.skyAmbient, ambient * 1.1f + Vector3(0.06f, 0.07f, 0.09f));
+    Set(gLit.groundAmbient, ambient * 0.6f + Vector3(0.04f, 0.03f, 0.02f));
+    glUniform1i(gLit.shadows, shadowsOn_ ? 1 : 0);
+    glUniform1i(gLit.shadowMap, 1);
+    glUniform2f(gLit.shadowTexel, 1.0f / static_cast<float>(shadowSize_),
+                1.0f / static_cast<float>(shadowSize_));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(gLit.fogMode, settings.fog ? static_cast<int>(settings.fogMode) : -1);
+    Set(gLit.fogColor, Rgb(settings.fogColor));
+    glUniform3f(gLit.fogParams, settings.fogStartDistance, settings.fogEndDistance,
+                settings.fogDensity);
+    // Point lights: the first four.
+    float pointPos[16] = {};
+    float pointColor[12] = {};
+    int points = 0;
+    for (const engine::Light* l : engine::RenderWorld::Current().lights()) {
+        if (l->type() != engine::LightType::Point || points == 4) continue;
+        const Vector3 p = l->transform().position();
+        const Vector3 c = Rgb(l->color()) * l->intensity();
+        pointPos[points * 4 + 0] = p.x;
+        pointPos[points * 4 + 1] = p.y;
+        pointPos[points * 4 + 2] = p.z;
+        pointPos[points * 4 + 3] = l->range();
+        pointColor[points * 3 + 0] = c.x;
+        pointColor[points * 3 + 1] = c.y;
+        pointColor[points * 3 + 2] = c.z;
+        ++points;
+    }
+    glUniform1i(gLit.pointCount, points);
+    glUniform4fv(gLit.pointPos, 4, pointPos);
+    glUniform3fv(gLit.pointColor, 4, pointColor);
+
+    auto draw = [&](const Item& item) {
+        const MeshBuffers& m = meshes_[static_cast<size_t>(item.mesh)];
+        Set(gLit.model, item.model);
+        const glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.model));
+        glUniformMatrix3fv(gLit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+        glUniform4f(gLit.color, item.color.r, item.color.g, item.color.b, item.color.a);
+        Set(gLit.emission, item.emission);
+        glUniform1f(gLit.flash, item.flash);
+        glBindVertexArray(m.vao);
+        glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+        ++drawCalls_;
+    };
+    auto visible = [&](const Item& item) {
+        return item.layer >= 0 && item.layer < 32 && ((view.cullingMask >> item.layer) & 1u) != 0;
+    };
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    std::vector<const Item*> blended;
+    for (const Item& item : items_) {
+        if (!visible(item)) continue;
+        if (item.color.a < 0.999f) {
+            blended.push_back(&item);
+            continue;
+        }
+        draw(item);
+    }
+    DrawParticles(view);
+    if (!blended.empty()) {
+        // Back to front.
+        for (const Item* item : blended)
+            const_cast<Item*>(item)->depth = glm::length(Vector3(item->model[3]) - view.position);
+        std::sort(blended.begin(), blended.end(),
+                  [](const Item* a, const Item* b) { return a->depth > b->depth; });
+        lit_.Use();
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (const Item* item : blended)
+            draw(*item);
+        glDepthMask(GL_TRUE);
+    }
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawParticles(const View& view) {
+    particleVertices_.clear();
+    const Matrix4 inv = glm::inverse(view.view);
+    const Vector3 right = glm::normalize(Vector3(inv[0]));
+    const Vector3 up = glm::normalize(Vector3(inv[1]));
+    static const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+    for (const engine::ParticleSystem* system : engine::RenderWorld::Current().particleSystems()) {
+        const int layer = system->gameObject().layer();
+        if (layer < 0 || layer >= 32 || ((view.cullingMask >> layer) & 1u) == 0) continue;
+        for (const engine::Particle& p : system->particles()) {
+            const float age = std::clamp(p.normalizedAge(), 0.0f, 1.0f);
+            const float fade = (1 - age * age) * std::min(1.0f, age * 12 + 0.3f);
+            const float size = p.size * (1 - 0.35f * age);
+            for (const auto& c : corners) {
+                particleVertices_.insert(particleVertices_.end(),
+                                         {p.position.x, p.position.y, p.position.z, c[0], c[1],
+                                          size, p.color.r, p.color.g, p.color.b, p.color.a * fade});
+            }
+        }
+    }
+    if (particleVertices_.empty()) return;
+    particle_.Use();
+    Set(particle_.Uniform("u_viewProj"), view.projection * view.view);
+    Set(particle_.Uniform("u_right"), right);
+    Set(particle_.Uniform("u_up"), up);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(float)),
+                 particleVertices_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices_.size() / 10));
+    ++drawCalls_;
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    lit_.Use();
+}
+
+void SceneRenderer::Render(const Viewport& screen) {
+    drawCalls_ = 0;
+    engine::Runtime* runtime = engine::Runtime::CurrentOrNull();
+    engine::RenderWorld* world = runtime ? runtime->FindSystem<engine::RenderWorld>() : nullptr;
+    auto toScreen = [&] {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(screen.x, screen.y, screen.width, screen.height);
+        glScissor(screen.x, screen.y, screen.width, screen.height);
+        glEnable(GL_SCISSOR_TEST);
+    };
+    const Color defaultSky =
+        world ? world->settings().skyboxColor : engine::RenderSettingsState{}.skyboxColor;
+    if (!world || (world->cameras().empty() && world->renderRequests().empty())) {
+        toScreen();
+        glClearColor(defaultSky.r, defaultSky.g, defaultSky.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    Gather(*world);
+    if (shadowsOn_) RenderShadowMap();
+
+    auto drawCamera = [&](const engine::Camera& camera, const Matrix4& viewM, const Matrix4& projM,
+                          const std::shared_ptr<engine::RenderTexture>& target) {
+        View view;
+        view.view = viewM;
+        view.projection = projM;
+        view.position = Vector3(glm::inverse(viewM)[3]);
+        view.camera = &camera;
+        view.cullingMask = camera.cullingMask();
+        int w = screen.width, h = screen.height;
+        if (target) {
+            Target& t = TargetFor(target->id(), target->width(), target->height());
+            glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+            glDisable(GL_SCISSOR_TEST);
+            w = t.width;
+            h = t.height;
+            glViewport(0, 0, w, h);
+        } else {
+            toScreen();
+        }
+        const engine::CameraClearFlags flags = camera.clearFlags();
+        DrawView(view, w, h,
+                 flags == engine::CameraClearFlags::SolidColor ||
+                     flags == engine::CameraClearFlags::Skybox,
+                 flags == engine::CameraClearFlags::Depth, camera.backgroundColor(),
+                 flags == engine::CameraClearFlags::Skybox);
+    };
+
+    // Explicit renders into textures, then every live camera by depth (textures first, so
+    // the screen's RawImages show this frame's pictures).
+    for (const engine::RenderRequest& request : world->renderRequests()) {
+        const engine::Camera* camera = request.camera.get();
+        if (camera && request.target)
+            drawCamera(*camera, request.view, request.projection, request.target);
+    }
+    const std::vector<engine::Camera*> cameras = world->camerasByDepth();
+    for (const engine::Camera* camera : cameras) {
+        if (camera->targetTexture())
+            drawCamera(*camera, camera->viewMatrix(), camera->projectionMatrix(),
+                       camera->targetTexture());
+    }
+    bool screenDrawn = false;
+    for (const engine::Camera* camera : cameras) {
+        if (camera->targetTexture()) continue;
+        if (!screenDrawn && camera->clearFlags() != engine::CameraClearFlags::Skybox &&
+            camera->clearFlags() != engine::CameraClearFlags::SolidColor) {
+            toScreen();
+            glClearColor(defaultSky.r, defaultSky.g, defaultSky.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        drawCamera(*camera, camera->viewMatrix(), camera->projectionMatrix(), nullptr);
+        screenDrawn = true;
+    }
+    if (!screenDrawn) {
+        toScreen();
+        glClearColor(defaultSky.r, defaultSky.g, defaultSky.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    toScreen();
+    glDisable(GL_DEPTH_TEST);
 }
 
 }  // namespace frontend

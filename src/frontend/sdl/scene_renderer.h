@@ -1,13 +1,29 @@
-// SceneRenderer: draws the runtime's 3D scene (cameras, renderers, particles, fog) and owns
-// the GL textures of render textures, which RawImages show.
+// SceneRenderer: draws the runtime's 3D scene from RenderWorld: every live camera (lower
+// depth first) into its render texture or the screen, with the live renderers' procedural
+// meshes in their material colours, posed by their animators (model_pose.h), lit softly by
+// the main directional light (wrapped diffuse, hemisphere ambient, rim) with soft shadows
+// from a shadow map when that light asks for shadows, point lights, particles as soft
+// camera-facing puffs, and the scene's fog. Camera::Render() requests draw their camera once
+// more into its texture. Owns the GL textures of render textures, which RawImages show.
 #pragma once
 
 #include <epoxy/gl.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "frontend/sdl/gl_program.h"
+#include "frontend/sdl/viewport.h"
+#include "platform/runtime/math.h"
 #include "platform/ui/texture_ref.h"
+
+namespace engine {
+class Camera;
+class RenderWorld;
+}  // namespace engine
 
 namespace frontend {
 
@@ -21,12 +37,66 @@ class SceneRenderer {
     bool Init(GlDialect dialect);
     const std::string& error() const { return error_; }
 
-    // Draws the scene into the bound framebuffer's viewport (width x height pixels).
-    void Render(int width, int height);
-    // The GL texture of a render texture (0 when unknown).
-    GLuint TextureFor(const engine::TextureRef& ref) const;
+    // Draws the current runtime's scene: render textures first, then the screen cameras into
+    // `screen` of the default framebuffer. Leaves the viewport and scissor on `screen`.
+    void Render(const Viewport& screen);
+    // The GL texture of a render texture (made, cleared, on first use; 0 for no texture).
+    GLuint TextureFor(const engine::TextureRef& ref);
+
+    int lastDrawCalls() const { return drawCalls_; }
+    bool lastHadShadows() const { return shadowsOn_; }
 
   private:
+    struct MeshBuffers {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei count = 0;
+    };
+    struct Target {
+        GLuint fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+    struct Item {
+        engine::Matrix4 model{1};
+        engine::Color color;
+        engine::Vector3 emission{0, 0, 0};
+        float flash = 0;
+        int mesh = 0;
+        int layer = 0;
+        bool castsShadow = true;
+        float depth = 0;  // for sorting blended items
+    };
+    struct View {
+        engine::Matrix4 view{1}, projection{1};
+        engine::Vector3 position{0, 0, 0};
+        const engine::Camera* camera = nullptr;
+        uint32_t cullingMask = ~0u;
+    };
+
+    void Gather(engine::RenderWorld& world);
+    void RenderShadowMap();
+    void DrawView(const View& view, int width, int height, bool clearColor, bool clearDepth,
+                  engine::Color clear, bool sky);
+    void DrawSky(engine::Color top);
+    void DrawParticles(const View& view);
+    Target& TargetFor(int32_t id, int width, int height);
+
+    GlProgram lit_, depth_, particle_, sky_;
+    std::array<MeshBuffers, 7> meshes_{};
+    GLuint skyVao_ = 0, skyVbo_ = 0;
+    GLuint particleVao_ = 0, particleVbo_ = 0;
+    GLuint shadowFbo_ = 0, shadowTexture_ = 0;
+    int shadowSize_ = 1024;
+    std::unordered_map<int32_t, Target> targets_;
+
+    // This frame.
+    std::vector<Item> items_;
+    std::vector<float> particleVertices_;
+    bool hasLight_ = false;
+    engine::Vector3 lightDir_{0, 1, 0};  // towards the light
+    engine::Vector3 lightColor_{1, 1, 1};
+    bool shadowsOn_ = false;
+    engine::Matrix4 lightViewProj_{1};
+    int drawCalls_ = 0;
     std::string error_;
 };
 

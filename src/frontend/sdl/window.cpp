@@ -242,11 +242,7 @@ void Window::Render(engine::Runtime& runtime) {
     glViewport(0, 0, drawableWidth_, drawableHeight_);
     glClearColor(kBarColor[0], kBarColor[1], kBarColor[2], 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
-    glScissor(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
-    glEnable(GL_SCISSOR_TEST);
-    scene_->Render(viewport_.width, viewport_.height);
-    glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
+    scene_->Render(viewport_);  // leaves the viewport and scissor on the game's area
     ui_->Draw(engine::CanvasSystem::current().BuildDrawList(), viewport_.width, viewport_.height);
     if (options_.adCard) {
         const AdCardState ad = options_.adCard();

@@ -1,0 +1,165 @@
+#include "frontend/sdl/scene_shaders.h"
+
+namespace frontend {
+
+const char* const kLitVertexShader = R"GLSL(
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+uniform mat4 u_model;
+uniform mat3 u_normalMatrix;
+uniform mat4 u_viewProj;
+uniform mat4 u_lightViewProj;
+out vec3 v_world;
+out vec3 v_normal;
+out vec4 v_light;
+void main() {
+    vec4 world = u_model * vec4(a_pos, 1.0);
+    v_world = world.xyz;
+    v_normal = u_normalMatrix * a_normal;
+    v_light = u_lightViewProj * world;
+    gl_Position = u_viewProj * world;
+}
+)GLSL";
+
+// Soft, toy-like lighting: wrapped diffuse from the main light, a sky/ground hemisphere
+// ambient, a faint rim and a small highlight; soft shadows from the main light's shadow map;
+// point lights; then fog.
+const char* const kLitFragmentShader = R"GLSL(
+in vec3 v_world;
+in vec3 v_normal;
+in vec4 v_light;
+uniform vec4 u_color;
+uniform vec3 u_emission;
+uniform float u_flash;
+uniform vec3 u_cameraPos;
+uniform int u_hasLight;
+uniform vec3 u_lightDir;    // towards the light
+uniform vec3 u_lightColor;  // times intensity
+uniform vec3 u_skyAmbient;
+uniform vec3 u_groundAmbient;
+uniform int u_pointCount;
+uniform vec4 u_pointPos[4];  // xyz, range
+uniform vec3 u_pointColor[4];
+uniform int u_shadows;
+uniform highp sampler2DShadow u_shadowMap;
+uniform vec2 u_shadowTexel;
+uniform int u_fogMode;  // -1 none, 0 linear, 1 exponential, 2 exponential squared
+uniform vec3 u_fogColor;
+uniform vec3 u_fogParams;  // start, end, density
+layout(location = 0) out vec4 o_color;
+
+float Shadow(vec3 n, vec3 l) {
+    if (u_shadows == 0) return 1.0;
+    vec3 p = v_light.xyz / v_light.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = 0.0015 + 0.003 * (1.0 - max(dot(n, l), 0.0));
+    float z = p.z - bias;
+    float sum = 0.0;
+    const vec2 taps[8] = vec2[8](vec2(-0.94, -0.40), vec2(0.95, -0.77), vec2(-0.09, -0.93),
+                                 vec2(0.34, 0.29), vec2(-0.92, 0.46), vec2(-0.25, 0.97),
+                                 vec2(0.80, 0.60), vec2(0.04, -0.1));
+    for (int i = 0; i < 8; ++i)
+        sum += texture(u_shadowMap, vec3(p.xy + taps[i] * u_shadowTexel * 2.2, z));
+    return sum / 8.0;
+}
+
+void main() {
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 v = normalize(u_cameraPos - v_world);
+    vec3 albedo = u_color.rgb;
+    vec3 light = mix(u_groundAmbient, u_skyAmbient, n.y * 0.5 + 0.5);
+    if (u_hasLight != 0) {
+        float wrap = dot(n, u_lightDir) * 0.5 + 0.5;
+        float diffuse = wrap * wrap;
+        float lit = Shadow(n, u_lightDir);
+        light += u_lightColor * diffuse * mix(0.3, 0.72, lit);
+        vec3 h = normalize(u_lightDir + v);
+        float spec = pow(max(dot(n, h), 0.0), 24.0) * 0.18 * lit;
+        light += u_lightColor * spec / max(albedo, vec3(0.25));
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (i >= u_pointCount) break;
+        vec3 d = u_pointPos[i].xyz - v_world;
+        float dist = length(d);
+        float fall = clamp(1.0 - dist / max(u_pointPos[i].w, 1e-3), 0.0, 1.0);
+        float wrap = dot(n, d / max(dist, 1e-4)) * 0.5 + 0.5;
+        light += u_pointColor[i] * wrap * fall * fall;
+    }
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.22;
+    vec3 color = albedo * light + rim * mix(u_skyAmbient, vec3(1.0), 0.5) + u_emission;
+    color = mix(color, vec3(1.0), u_flash);
+    if (u_fogMode >= 0) {
+        float dist = length(u_cameraPos - v_world);
+        float f;
+        if (u_fogMode == 0) f = clamp((dist - u_fogParams.x) / max(u_fogParams.y - u_fogParams.x, 1e-4), 0.0, 1.0);
+        else if (u_fogMode == 1) f = 1.0 - exp(-u_fogParams.z * dist);
+        else f = 1.0 - exp(-(u_fogParams.z * dist) * (u_fogParams.z * dist));
+        color = mix(color, u_fogColor, f);
+    }
+    o_color = vec4(color * u_color.a, u_color.a);
+}
+)GLSL";
+
+const char* const kDepthVertexShader = R"GLSL(
+layout(location = 0) in vec3 a_pos;
+uniform mat4 u_model;
+uniform mat4 u_viewProj;
+void main() { gl_Position = u_viewProj * u_model * vec4(a_pos, 1.0); }
+)GLSL";
+
+const char* const kDepthFragmentShader = R"GLSL(
+void main() {}
+)GLSL";
+
+const char* const kParticleVertexShader = R"GLSL(
+layout(location = 0) in vec3 a_centre;
+layout(location = 1) in vec2 a_corner;
+layout(location = 2) in float a_size;
+layout(location = 3) in vec4 a_color;
+uniform mat4 u_viewProj;
+uniform vec3 u_right;
+uniform vec3 u_up;
+out vec2 v_corner;
+out vec4 v_color;
+void main() {
+    v_corner = a_corner;
+    v_color = a_color;
+    vec3 p = a_centre + (u_right * a_corner.x + u_up * a_corner.y) * a_size * 0.5;
+    gl_Position = u_viewProj * vec4(p, 1.0);
+}
+)GLSL";
+
+// Soft round puffs, a little brighter in the middle.
+const char* const kParticleFragmentShader = R"GLSL(
+in vec2 v_corner;
+in vec4 v_color;
+layout(location = 0) out vec4 o_color;
+void main() {
+    float r = length(v_corner);
+    float a = (1.0 - smoothstep(0.55, 1.0, r)) * v_color.a;
+    vec3 c = mix(v_color.rgb, vec3(1.0), (1.0 - smoothstep(0.0, 0.5, r)) * 0.35);
+    o_color = vec4(c * a, a);
+}
+)GLSL";
+
+const char* const kSkyVertexShader = R"GLSL(
+layout(location = 0) in vec2 a_pos;
+out float v_y;
+void main() {
+    v_y = a_pos.y * 0.5 + 0.5;
+    gl_Position = vec4(a_pos, 0.0, 1.0);
+}
+)GLSL";
+
+const char* const kSkyFragmentShader = R"GLSL(
+in float v_y;
+uniform vec3 u_top;
+uniform vec3 u_horizon;
+layout(location = 0) out vec4 o_color;
+void main() {
+    o_color = vec4(mix(u_horizon, u_top, smoothstep(0.0, 1.0, v_y)), 1.0);
+}
+)GLSL";
+
+}  // namespace frontend

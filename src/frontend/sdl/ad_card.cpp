@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/runtime/runtime.h"
+#include "platform/services/local_ad_network.h"
+#include "platform/services/services.h"
+
 namespace frontend {
 
 using engine::Color;
@@ -14,6 +18,11 @@ using engine::UiDrawKind;
 using engine::Vector2;
 
 namespace {
+
+engine::LocalAdNetwork* LocalAds(engine::Runtime& runtime) {
+    engine::Services* services = runtime.FindSystem<engine::Services>();
+    return services ? services->localAds() : nullptr;
+}
 
 UiDrawItem Box(Rect r, Color color, float unit) {
     UiDrawItem item;
@@ -39,6 +48,30 @@ UiDrawItem Label(Rect r, std::string_view text, float size, Color color, float u
 
 }  // namespace
 
+AdCardState AdCardFromServices(engine::Runtime& runtime) {
+    AdCardState state;
+    engine::LocalAdNetwork* ads = LocalAds(runtime);
+    const engine::ShowingAd* ad = ads ? ads->showing() : nullptr;
+    if (!ad) return state;
+    state.showing = true;
+    state.kind = engine::AdFormatName(ad->format);
+    state.duration = ad->duration;
+    state.secondsLeft = ad->secondsLeft;
+    state.closeForfeitsReward = ad->closeForfeitsReward;
+    state.canClose = ad->duration - ad->secondsLeft >= std::min(2.0f, ad->duration * 0.5f);
+    return state;
+}
+
+bool CloseServicesAd(engine::Runtime& runtime) {
+    engine::LocalAdNetwork* ads = LocalAds(runtime);
+    return ads && ads->Close();
+}
+
+bool ClickServicesAd(engine::Runtime& runtime) {
+    engine::LocalAdNetwork* ads = LocalAds(runtime);
+    return ads && ads->ClickShowingAd();
+}
+
 const std::vector<UiDrawItem>& AdCard::Build(const AdCardState& state, int width, int height,
                                              float time) {
     items_.clear();
@@ -59,6 +92,7 @@ const std::vector<UiDrawItem>& AdCard::Build(const AdCardState& state, int width
     const bool rewarded = state.kind == "rewarded";
     const Color stageColor = rewarded ? Color{0.36f, 0.52f, 1.0f} : Color{1.0f, 0.55f, 0.3f};
     const Rect stage{card.x + 56 * u, card.y + 420 * u, card.width - 112 * u, 560 * u};
+    stage_ = stage;
     UiDrawItem screen = Box(stage, stageColor, u);
     screen.sprite = Sprite::RoundedRect(44);
     screen.imageType = engine::ImageType::Sliced;
@@ -82,7 +116,9 @@ const std::vector<UiDrawItem>& AdCard::Build(const AdCardState& state, int width
     title_ = rewarded ? "Rewarded video" : "Advertisement";
     items_.push_back(Label({card.x, card.y + 300 * u, card.width, 90 * u}, title_, 66 * u,
                            {0.2f, 0.16f, 0.32f}, u));
-    subtitle_ = rewarded ? "Watch to the end for your reward" : "Your game continues soon";
+    subtitle_ = !rewarded                                     ? "Your game continues soon"
+                : state.closeForfeitsReward && state.canClose ? "Closing now skips the reward"
+                                                              : "Watch to the end for your reward";
     UiDrawItem sub = Label({card.x, card.y + 220 * u, card.width, 70 * u}, subtitle_, 40 * u,
                            {0.45f, 0.42f, 0.55f}, u);
     sub.bold = false;
@@ -121,6 +157,10 @@ const std::vector<UiDrawItem>& AdCard::Build(const AdCardState& state, int width
         closeShown_ = true;
     }
     return items_;
+}
+
+bool AdCard::HitsAd(Vector2 point) const {
+    return !items_.empty() && stage_.Contains(point) && !HitsClose(point);
 }
 
 bool AdCard::HitsClose(Vector2 point) const {

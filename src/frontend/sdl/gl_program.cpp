@@ -44,8 +44,8 @@ GlProgram::~GlProgram() {
 }
 
 bool GlProgram::Compile(GlDialect dialect, std::string_view vertexSource,
-                        std::string_view fragmentSource) {
-    const std::string preamble = GlslPreamble(dialect);
+                        std::string_view fragmentSource, std::string_view defines) {
+    const std::string preamble = GlslPreamble(dialect) + std::string(defines);
     GLuint vs = CompileStage(GL_VERTEX_SHADER, preamble + std::string(vertexSource), error_);
     if (!vs) return false;
     GLuint fs = CompileStage(GL_FRAGMENT_SHADER, preamble + std::string(fragmentSource), error_);

@@ -25,7 +25,9 @@ class GlProgram {
     GlProgram& operator=(const GlProgram&) = delete;
 
     // Compiles and links; false with the compiler's log in error() when either fails.
-    bool Compile(GlDialect dialect, std::string_view vertexSource, std::string_view fragmentSource);
+    // `defines` ("#define NAME\n" lines) go after the preamble of both stages.
+    bool Compile(GlDialect dialect, std::string_view vertexSource, std::string_view fragmentSource,
+                 std::string_view defines = {});
     GLuint id() const { return program_; }
     const std::string& error() const { return error_; }
     GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }

@@ -54,13 +54,13 @@ float Shadow(vec3 n, vec3 l) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0015 + 0.003 * (1.0 - max(dot(n, l), 0.0));
     float z = p.z - bias;
-    float sum = 0.0;
-    const vec2 taps[8] = vec2[8](vec2(-0.94, -0.40), vec2(0.95, -0.77), vec2(-0.09, -0.93),
-                                 vec2(0.34, 0.29), vec2(-0.92, 0.46), vec2(-0.25, 0.97),
-                                 vec2(0.80, 0.60), vec2(0.04, -0.1));
-    for (int i = 0; i < 8; ++i)
-        sum += texture(u_shadowMap, vec3(p.xy + taps[i] * u_shadowTexel * 2.2, z));
-    return sum / 8.0;
+    // Four bilinear comparisons on a rotated grid: sixteen texels, softly weighted.
+    vec2 t = u_shadowTexel * 1.6;
+    float sum = texture(u_shadowMap, vec3(p.xy + vec2(-0.4, -1.0) * t, z)) +
+                texture(u_shadowMap, vec3(p.xy + vec2(1.0, -0.4) * t, z)) +
+                texture(u_shadowMap, vec3(p.xy + vec2(0.4, 1.0) * t, z)) +
+                texture(u_shadowMap, vec3(p.xy + vec2(-1.0, 0.4) * t, z));
+    return sum * 0.25;
 }
 
 void main() {

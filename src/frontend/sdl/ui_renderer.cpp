@@ -85,12 +85,14 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init(GlDialect dialect, FontLibrary& fonts) {
-    if (!program_.Compile(dialect, kUiVertexShader, kUiFragmentShader)) {
-        error_ = "UI shader: " + program_.error();
+    if (!basic_.Compile(dialect, kUiVertexShader, kUiFragmentShader)) {
+        error_ = "UI shader: " + basic_.error();
         return false;
     }
-    screenLoc_ = program_.Uniform("u_screen");
-    textureLoc_ = program_.Uniform("u_texture");
+    if (!icons_.Compile(dialect, kUiVertexShader, kUiFragmentShader, "#define ZF_ICONS\n")) {
+        error_ = "UI icon shader: " + icons_.error();
+        return false;
+    }
     text_ = std::make_unique<TextTextureCache>(fonts);
 
     glGenVertexArrays(1, &vao_);
@@ -152,7 +154,7 @@ void UiRenderer::Add(const UiDrawItem& item) {
     }
 }
 
-void UiRenderer::PushQuad(GLuint texture, const UiVertex (&v)[4]) {
+void UiRenderer::PushQuad(GLuint texture, const UiVertex (&v)[4], Program program) {
     const auto base = static_cast<uint32_t>(vertices_.size());
     vertices_.insert(vertices_.end(), v, v + 4);
     const auto first = static_cast<GLsizei>(indices_.size());
@@ -161,13 +163,14 @@ void UiRenderer::PushQuad(GLuint texture, const UiVertex (&v)[4]) {
     // Shapes need no texture, so they join whatever batch is open.
     if (!commands_.empty()) {
         Command& last = commands_.back();
-        if (texture == 0 || last.texture == 0 || last.texture == texture) {
+        if (last.program == program &&
+            (texture == 0 || last.texture == 0 || last.texture == texture)) {
             if (last.texture == 0) last.texture = texture;
             last.count += 6;
             return;
         }
     }
-    commands_.push_back({texture, first, 6});
+    commands_.push_back({program, texture, first, 6});
 }
 
 namespace {
@@ -321,11 +324,11 @@ void UiRenderer::AddImage(const UiDrawItem& item) {
         s.blur = 1.0f;
         s.color = {0.05f, 0.03f, 0.12f, 0.25f * a};
         SpriteQuad(f, s, 4, {0, -std::max(1.5f, minSide * 0.04f)}, v);
-        PushQuad(0, v);
+        PushQuad(0, v, Program::Icons);
     }
     p.mode = static_cast<int>(UiVertexMode::Sprite);
     SpriteQuad(f, p, 1.5f, {0, 0}, v);
-    PushQuad(0, v);
+    PushQuad(0, v, IsIcon(shape) ? Program::Icons : Program::Basic);
 }
 
 void UiRenderer::AddRawImage(const UiDrawItem& item) {
@@ -410,10 +413,14 @@ void UiRenderer::Flush(int width, int height) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program_.Use();
-    glUniform2f(screenLoc_, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(textureLoc_, 0);
+    for (const GlProgram* program : {&basic_, &icons_}) {
+        program->Use();
+        glUniform2f(program->Uniform("u_screen"), static_cast<float>(width),
+                    static_cast<float>(height));
+        glUniform1i(program->Uniform("u_texture"), 0);
+    }
     glActiveTexture(GL_TEXTURE0);
+    const GlProgram* current = nullptr;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex)),
@@ -423,6 +430,11 @@ void UiRenderer::Flush(int width, int height) {
                  static_cast<GLsizeiptr>(indices_.size() * sizeof(uint32_t)), indices_.data(),
                  GL_STREAM_DRAW);
     for (const Command& c : commands_) {
+        const GlProgram* program = c.program == Program::Icons ? &icons_ : &basic_;
+        if (program != current) {
+            program->Use();
+            current = program;
+        }
         glBindTexture(GL_TEXTURE_2D, c.texture);
         glDrawElements(
             GL_TRIANGLES, c.count, GL_UNSIGNED_INT,

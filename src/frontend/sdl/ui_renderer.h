@@ -59,7 +59,12 @@ class UiRenderer {
     TextTextureCache* textCache() { return text_.get(); }
 
   private:
+    // Which program draws a quad: the cheap one knows rectangles, circles, rings, shadows
+    // and textures; icons need the one with every shape (a software rasteriser pays for
+    // the larger shader on every pixel it covers).
+    enum class Program { Basic, Icons };
     struct Command {
+        Program program;
         GLuint texture;
         GLsizei first;
         GLsizei count;
@@ -71,11 +76,10 @@ class UiRenderer {
     void AddRawImage(const engine::UiDrawItem& item);
     void AddText(const engine::UiDrawItem& item);
     void Flush(int width, int height);
-    void PushQuad(GLuint texture, const UiVertex (&v)[4]);
+    void PushQuad(GLuint texture, const UiVertex (&v)[4], Program program = Program::Basic);
 
-    GlProgram program_;
+    GlProgram basic_, icons_;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
-    GLint screenLoc_ = -1, textureLoc_ = -1;
     std::unique_ptr<TextTextureCache> text_;
     TextureResolver resolver_;
     std::vector<UiVertex> vertices_;

@@ -117,6 +117,7 @@ float opS(float a, float b) { return max(a, -b); }  // a minus b
 // Darker rim, lighter inside: the soft bevel of "object" icons (coins, gems, chests).
 float bevel(float d) { return mix(0.80, 1.04, smoothstep(0.0, 0.14, -d)); }
 
+#ifdef ZF_ICONS
 // Icons, in a -1..1 box (y up). `tone` darkens or lightens parts of the shape.
 float icon(int shape, vec2 p, int points, float angle, inout float tone) {
     float d = 1e3;
@@ -307,6 +308,7 @@ float icon(int shape, vec2 p, int points, float angle, inout float tone) {
     }
     return d;
 }
+#endif
 
 void main() {
     int mode = int(v_info.x + 0.5);
@@ -330,42 +332,44 @@ void main() {
         d = sdBox(q, half_);
     } else if (shape == 1) {
         float r = min(radius, min(half_.x, half_.y));
+        d = sdRoundBox(q, half_, r);
         if ((flags & 2) != 0) {
-            // A button: the face over a darker lip, which shows below it.
-            float lip = (flags & 4) != 0 ? 0.0 : max(min(half_.y * 0.16, 7.0 * v_half.w), 2.0 * v_half.w);
-            float sink = (flags & 4) != 0 ? max(min(half_.y * 0.16, 7.0 * v_half.w), 2.0 * v_half.w) : 0.0;
-            d = sdRoundBox(q, half_, r);
-            float face = sdRoundBox(q - vec2(0.0, lip * 0.5 + sink * 0.0), half_ - vec2(0.0, lip * 0.5), r);
-            if ((flags & 4) != 0) {
-                face = sdRoundBox(q, half_, r);
-            }
-            float fy = clamp((q.y + half_.y - lip) / max(2.0 * half_.y - lip, 1e-4), 0.0, 1.0);
-            float w0 = max(length(vec2(dFdx(face), dFdy(face))), 1e-5);
-            float onFace = clamp(0.5 - face / w0, 0.0, 1.0);
-            float faceTone = mix(0.94, 1.07, fy);
-            // The gloss: a soft white band over the top of the face.
-            float glossBox = sdRoundBox(q - vec2(0.0, half_.y - lip * 0.0 - (half_.y - lip * 0.5) * 0.42),
-                                        vec2(half_.x - r * 0.55 - 3.0 * v_half.z, (half_.y - lip * 0.5) * 0.36),
+            // A button: a glossy face over a darker lip that shows below it. Pressed, the
+            // face sinks most of the way onto the lip.
+            float px1 = v_half.w;  // one pixel in shape units
+            float lip = clamp(half_.y * 0.16, 2.0 * px1, 7.0 * px1);
+            float sink = (flags & 4) != 0 ? lip * 0.75 : 0.0;
+            d = sdRoundBox(q + vec2(0.0, sink * 0.5), half_ - vec2(0.0, sink * 0.5), r);
+            float bottom = -half_.y + lip - sink, top = half_.y - sink;
+            vec2 faceCentre = vec2(0.0, (bottom + top) * 0.5);
+            vec2 faceHalf = vec2(half_.x, (top - bottom) * 0.5);
+            float face = sdRoundBox(q - faceCentre, faceHalf, r);
+            float fy = clamp((q.y - bottom) / max(top - bottom, 1e-4), 0.0, 1.0);
+            float wf = max(length(vec2(dFdx(face), dFdy(face))), 1e-5);
+            float onFace = clamp(0.5 - face / wf, 0.0, 1.0);
+            float glossBox = sdRoundBox(q - faceCentre - vec2(0.0, faceHalf.y * 0.56),
+                                        vec2(max(faceHalf.x - r * 0.55 - 3.0 * v_half.z, 0.0), faceHalf.y * 0.34),
                                         r * 0.6);
-            float gloss = (1.0 - smoothstep(-2.0 * v_half.w, 2.0 * v_half.w, glossBox)) * 0.22 * fy;
-            tone = mix(0.72, faceTone, onFace);
-            tone += gloss;
-        } else if ((flags & 8) != 0) {
-            d = sdRoundBox(q, half_, r);
-        } else {
-            d = sdRoundBox(q, half_, r);
+            float gloss = (1.0 - smoothstep(-2.0 * px1, 2.0 * px1, glossBox)) * 0.2 * fy;
+            tone = mix(0.72, mix(0.94, 1.07, fy), onFace) + gloss;
         }
+    } else if (shape == 2) {  // Circle
+        d = length(q / half_) - 1.0;
+    } else if (shape == 3) {  // Ring
+        float t = thickness > 0.0 ? thickness / min(half_.x, half_.y) : 0.25;
+        d = abs(length(q / half_) - (1.0 - t * 0.5)) - t * 0.5;
+        thickness = 0.0;
     } else {
+#ifdef ZF_ICONS
+        d = icon(shape, q / half_, points, v_shape.z, tone);
+#else
+        d = 1e3;  // icons are drawn by the program with ZF_ICONS
+#endif
+    }
+    if (!boxy) {
         // Icons live in a -1..1 box, whatever the rectangle.
         vec2 p = q / half_;
         float unit = min(half_.x, half_.y);
-        if (shape == 3) {  // Ring
-            float t = thickness > 0.0 ? thickness / unit : 0.25;
-            d = abs(length(p) - (1.0 - t * 0.5)) - t * 0.5;
-            thickness = 0.0;
-        } else {
-            d = icon(shape, p, points, v_shape.z, tone);
-        }
         if ((flags & 1) != 0) {  // slashed: a bar across, with a gap cut round it
             float bar = sdSegment(p, vec2(-0.86, 0.86), vec2(0.86, -0.86));
             d = opU(opS(d, bar - 0.22), bar - 0.1);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 
 #include "frontend/sdl/audio_device.h"
 #include "frontend/sdl/font_library.h"
@@ -39,6 +40,14 @@ bool StartVideo() {
         return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     }();
     return started;
+}
+
+bool IsSoftwareGl() {
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!renderer) return false;
+    const std::string r(renderer);
+    return r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
+           r.find("swrast") != std::string::npos;
 }
 
 }  // namespace
@@ -91,6 +100,11 @@ bool Window::Open(const WindowOptions& options) {
                                    SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
         if (window_) {
             context_ = SDL_GL_CreateContext(window_);
+            // A software rasteriser pays for every sample on the CPU: it gets none.
+            if (context_ && attempt > 0 && options.msaaOnSoftware == false && IsSoftwareGl()) {
+                SDL_GL_DeleteContext(context_);
+                context_ = nullptr;
+            }
             if (context_) break;
             SDL_DestroyWindow(window_);
             window_ = nullptr;
@@ -184,10 +198,26 @@ void Window::Attach(engine::Runtime& runtime) {
     runtime.SetRenderHook([this, &runtime] { Render(runtime); });
 }
 
+AdCardState Window::CurrentAd(engine::Runtime& runtime) const {
+    return options_.adCard ? options_.adCard() : AdCardFromServices(runtime);
+}
+
+void Window::AdPress(engine::Runtime& runtime, engine::Vector2 point) {
+    if (adCard_.HitsClose(point)) {
+        if (options_.adCard) {
+            if (options_.onAdClose) options_.onAdClose();
+        } else {
+            CloseServicesAd(runtime);
+        }
+    } else if (adCard_.HitsAd(point) && !options_.adCard) {
+        ClickServicesAd(runtime);
+    }
+}
+
 bool Window::PumpEvents(engine::Runtime& runtime) {
     bool open = true;
     SDL_Event event;
-    const AdCardState ad = options_.adCard ? options_.adCard() : AdCardState{};
+    const AdCardState ad = CurrentAd(runtime);
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) open = false;
         if (event.type == SDL_WINDOWEVENT) {
@@ -213,14 +243,13 @@ bool Window::PumpEvents(engine::Runtime& runtime) {
         if (ad.showing && (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP ||
                            event.type == SDL_MOUSEMOTION || event.type == SDL_FINGERDOWN ||
                            event.type == SDL_FINGERUP || event.type == SDL_FINGERMOTION)) {
-            if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT) {
-                const engine::Vector2 p = input_.mapping().WindowToGame(
-                    static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-                if (adCard_.HitsClose(p) && options_.onAdClose) options_.onAdClose();
+            if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT &&
+                event.button.which != SDL_TOUCH_MOUSEID) {
+                AdPress(runtime, input_.mapping().WindowToGame(static_cast<float>(event.button.x),
+                                                               static_cast<float>(event.button.y)));
             } else if (event.type == SDL_FINGERUP) {
-                const engine::Vector2 p =
-                    input_.mapping().NormalizedToGame(event.tfinger.x, event.tfinger.y);
-                if (adCard_.HitsClose(p) && options_.onAdClose) options_.onAdClose();
+                AdPress(runtime,
+                        input_.mapping().NormalizedToGame(event.tfinger.x, event.tfinger.y));
             }
             continue;
         }
@@ -244,15 +273,13 @@ void Window::Render(engine::Runtime& runtime) {
     glClear(GL_COLOR_BUFFER_BIT);
     scene_->Render(viewport_);  // leaves the viewport and scissor on the game's area
     ui_->Draw(engine::CanvasSystem::current().BuildDrawList(), viewport_.width, viewport_.height);
-    if (options_.adCard) {
-        const AdCardState ad = options_.adCard();
-        if (ad.showing)
-            ui_->DrawItems(adCard_.Build(ad, viewport_.width, viewport_.height,
-                                         static_cast<float>(runtime.time().realtimeSinceStartup)),
-                           viewport_.width, viewport_.height);
-    }
+    // Built every frame (empty when no ad shows), so presses test the card on screen.
+    const auto& card = adCard_.Build(CurrentAd(runtime), viewport_.width, viewport_.height,
+                                     static_cast<float>(runtime.time().realtimeSinceStartup));
+    if (!card.empty()) ui_->DrawItems(card, viewport_.width, viewport_.height);
     ui_->EndFrame();
     glDisable(GL_SCISSOR_TEST);
+    if (audio_) audio_->Update(runtime);
     lastRenderMs_ =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }

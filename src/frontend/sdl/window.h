@@ -43,10 +43,11 @@ struct WindowOptions {
     std::string title = "zoofight";
     bool resizable = true;
     bool vsync = true;
-    bool hidden = false;  // no visible window (still renders)
-    bool gles = false;    // an OpenGL ES 3.0 context instead of 3.3 core
-    int msaaSamples = 4;  // 0 for none; falls back to none when refused
-    int aspectWidth = 9;  // the game viewport's aspect; the rest of the window shows bars
+    bool hidden = false;          // no visible window (still renders)
+    bool gles = false;            // an OpenGL ES 3.0 context instead of 3.3 core
+    int msaaSamples = 4;          // 0 for none; falls back to none when refused
+    bool msaaOnSoftware = false;  // software rasterisers (llvmpipe) get no MSAA unless set
+    int aspectWidth = 9;          // the game viewport's aspect; the rest of the window shows bars
     int aspectHeight = 16;
     // Screen edges a phone's notch or rounded corners cover, in viewport pixels (left,
     // bottom, right, top); Screen::safeArea() is the viewport less these.
@@ -61,9 +62,10 @@ struct WindowOptions {
     int64_t maxFrames = 0;
     // Escape or a phone's back key.
     std::function<void()> onBack;
-    // What the ad service shows (none: no card). Polled every frame.
+    // What the ad card shows, polled every frame. Unset: the runtime's local ad network
+    // (Services::localAds()), whose ad the close control closes and a click on it clicks.
     std::function<AdCardState()> adCard;
-    // The ad card's close control was clicked.
+    // The card's close control was clicked (with adCard set).
     std::function<void()> onAdClose;
 };
 
@@ -120,6 +122,8 @@ class Window {
 
   private:
     void UpdateViewport();
+    AdCardState CurrentAd(engine::Runtime& runtime) const;
+    void AdPress(engine::Runtime& runtime, engine::Vector2 point);
 
     WindowOptions options_;
     SDL_Window* window_ = nullptr;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
+#include "frontend/sdl/audio_device.h"
 #include "frontend/sdl/audio_mixer.h"
 #include "platform/audio/audio.h"
 #include "support/test_world.h"
@@ -102,6 +104,25 @@ TEST_F(AudioVoicesTest, ReadsPlayingSourcesWithVolumeMuteAndPitch) {
     EXPECT_FALSE(voices[1].loop);
     EXPECT_FLOAT_EQ(voices[1].gain, 0);  // muted
     EXPECT_NE(voices[0].id, voices[1].id);
+}
+
+// The device on SDL's silent driver: it opens with a mixer at the rate the driver gave,
+// takes voices while its thread pulls samples, and lets go of everything on Close (the
+// sanitizer build checks the thread hand-over and the shutdown).
+TEST(AudioDeviceTest, OpensOnTheSilentDriverTakesVoicesAndCloses) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    AudioDevice device;
+    if (!device.Open()) GTEST_SKIP() << "no audio driver here";
+    ASSERT_NE(device.mixer(), nullptr);
+    EXPECT_GT(device.mixer()->sampleRate(), 0);
+    device.mixer()->SetVoices({{1, Beep(0.5f), 0, 1, 1, false}, {2, Beep(0.2f), 0, 1, 1, true}});
+    EXPECT_EQ(device.mixer()->activeVoices(), 2u);
+    device.mixer()->SetVoices({});
+    device.Close();
+    EXPECT_FALSE(device.isOpen());
+    EXPECT_EQ(device.mixer(), nullptr);
+    EXPECT_TRUE(device.Open());  // a second open after a close works as the first
+    device.Close();
 }
 
 }  // namespace

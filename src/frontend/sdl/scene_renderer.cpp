@@ -75,6 +75,59 @@ struct LitUniforms {
 };
 LitUniforms gLit;  // locations of the one lit program (one GL context at a time)
 
+// A round primitive with few segments, turned from a profile (radius, height, normal's
+// radial and vertical parts), in the same natural size as the shared mesh.
+struct ProfilePoint {
+    float r, y, nr, ny;
+};
+
+void Lathe(const std::vector<ProfilePoint>& profile, std::vector<float>& v,
+           std::vector<uint32_t>& idx) {
+    constexpr int kSides = 10;
+    const auto base = static_cast<uint32_t>(v.size() / 6);
+    for (const ProfilePoint& p : profile) {
+        const float nl = std::sqrt(p.nr * p.nr + p.ny * p.ny);
+        for (int k = 0; k <= kSides; ++k) {
+            const float a = 2 * 3.14159265f * static_cast<float>(k) / kSides;
+            const float c = std::cos(a), s = std::sin(a);
+            v.insert(v.end(), {p.r * c, p.y, p.r * s, p.nr / nl * c, p.ny / nl, p.nr / nl * s});
+        }
+    }
+    for (uint32_t i = 0; i + 1 < profile.size(); ++i) {
+        for (uint32_t k = 0; k < kSides; ++k) {
+            const uint32_t a = base + i * (kSides + 1) + k, b = a + kSides + 1;
+            idx.insert(idx.end(), {a, a + 1, b, a + 1, b + 1, b});
+        }
+    }
+    // Same winding as the shared meshes: counter-clockwise on screen seen from the side the
+    // normals face, which in world coordinates (z mirrored by the view) means the triangle's
+    // cross product points into the surface.
+    const size_t first = idx.size() - static_cast<size_t>(profile.size() - 1) * kSides * 6;
+    auto at = [&](uint32_t i) { return Vector3(v[i * 6], v[i * 6 + 1], v[i * 6 + 2]); };
+    auto normal = [&](uint32_t i) { return Vector3(v[i * 6 + 3], v[i * 6 + 4], v[i * 6 + 5]); };
+    for (size_t t = first; t + 2 < idx.size(); t += 3) {
+        const Vector3 cross = glm::cross(at(idx[t + 1]) - at(idx[t]), at(idx[t + 2]) - at(idx[t]));
+        const Vector3 n = normal(idx[t]) + normal(idx[t + 1]) + normal(idx[t + 2]);
+        if (glm::dot(cross, n) > 0) std::swap(idx[t + 1], idx[t + 2]);
+    }
+}
+
+std::vector<ProfilePoint> RoundProfile(float halfLength, int rings) {
+    std::vector<ProfilePoint> out;
+    for (int i = 0; i <= rings; ++i) {
+        const float phi = 3.14159265f * static_cast<float>(i) / static_cast<float>(rings);
+        const float r = std::sin(phi), y = std::cos(phi);
+        const float shift = halfLength * (i * 2 < rings ? 1.0f : (i * 2 > rings ? -1.0f : 0.0f));
+        if (halfLength > 0 && i * 2 == rings) {  // a capsule's equator: both ends of the tube
+            out.push_back({0.5f, halfLength, 1, 0});
+            out.push_back({0.5f, -halfLength, 1, 0});
+            continue;
+        }
+        out.push_back({0.5f * r, 0.5f * y + shift, r, y});
+    }
+    return out;
+}
+
 bool CastsInShadowMap(engine::PrimitiveType type) {
     // Ground planes and quads receive shadows; letting them cast would only widen the map.
     return type != engine::PrimitiveType::Plane && type != engine::PrimitiveType::Quad;
@@ -83,6 +136,13 @@ bool CastsInShadowMap(engine::PrimitiveType type) {
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
+    for (size_t i = 0; i < coarse_.size(); ++i) {
+        MeshBuffers& c = coarse_[i];
+        if (c.vao == meshes_[i].vao) continue;  // shared with the fine one
+        if (c.vao) glDeleteVertexArrays(1, &c.vao);
+        if (c.vbo) glDeleteBuffers(1, &c.vbo);
+        if (c.ibo) glDeleteBuffers(1, &c.ibo);
+    }
     for (MeshBuffers& m : meshes_) {
         if (m.vao) glDeleteVertexArrays(1, &m.vao);
         if (m.vbo) glDeleteBuffers(1, &m.vbo);
@@ -129,24 +189,33 @@ bool SceneRenderer::Init(GlDialect dialect) {
             const Vector3 n = v < data.normals.size() ? data.normals[v] : Vector3(0, 1, 0);
             interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
         }
-        MeshBuffers& m = meshes_[static_cast<size_t>(i)];
-        glGenVertexArrays(1, &m.vao);
-        glGenBuffers(1, &m.vbo);
-        glGenBuffers(1, &m.ibo);
-        glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
-                     interleaved.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                              reinterpret_cast<const void*>(3 * sizeof(float)));
-        m.count = static_cast<GLsizei>(data.indices.size());
+        Upload(meshes_[static_cast<size_t>(i)], interleaved, data.indices);
+        std::vector<float> v;
+        std::vector<uint32_t> idx;
+        switch (static_cast<engine::PrimitiveType>(i)) {
+            case engine::PrimitiveType::Sphere:
+                Lathe(RoundProfile(0, 6), v, idx);
+                break;
+            case engine::PrimitiveType::Capsule:
+                Lathe(RoundProfile(0.5f, 6), v, idx);
+                break;
+            case engine::PrimitiveType::Cylinder:
+                Lathe({{0.5f, 1, 1, 0}, {0.5f, -1, 1, 0}}, v, idx);
+                Lathe({{0, 1, 0, 1}, {0.5f, 1, 0, 1}}, v, idx);
+                Lathe({{0.5f, -1, 0, -1}, {0, -1, 0, -1}}, v, idx);
+                break;
+            case engine::PrimitiveType::Cone:
+                Lathe({{0, 0.5f, 1, 0.5f}, {0.5f, -0.5f, 1, 0.5f}}, v, idx);
+                Lathe({{0.5f, -0.5f, 0, -1}, {0, -0.5f, 0, -1}}, v, idx);
+                break;
+            default:  // boxes and flat shapes are coarse already
+                break;
+        }
+        if (v.empty()) {
+            coarse_[static_cast<size_t>(i)] = meshes_[static_cast<size_t>(i)];
+        } else {
+            Upload(coarse_[static_cast<size_t>(i)], v, idx);
+        }
     }
 
     const float sky[] = {-1, -1, 3, -1, -1, 3};  // one triangle over the screen
@@ -201,6 +270,28 @@ bool SceneRenderer::Init(GlDialect dialect) {
         return false;
     }
     return true;
+}
+
+void SceneRenderer::Upload(MeshBuffers& m, const std::vector<float>& interleaved,
+                           const std::vector<uint32_t>& indices) {
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
+                 interleaved.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    m.count = static_cast<GLsizei>(indices.size());
+    glBindVertexArray(0);
 }
 
 SceneRenderer::Target& SceneRenderer::TargetFor(int32_t id, int width, int height) {
@@ -266,6 +357,9 @@ void SceneRenderer::Gather(engine::RenderWorld& world) {
         item.color = material ? material->color() : Color::White();
         if (material && material->emissionEnabled()) item.emission = Rgb(material->emissionColor());
         item.mesh = static_cast<int>(r->sharedMesh().type);
+        item.radius =
+            std::max({glm::length(Vector3(item.model[0])), glm::length(Vector3(item.model[1])),
+                      glm::length(Vector3(item.model[2]))});
         item.layer = r->gameObject().layer();
         item.castsShadow = r->shadowCastingMode() == engine::ShadowCastingMode::On &&
                            CastsInShadowMap(r->sharedMesh().type);
@@ -346,7 +440,7 @@ void SceneRenderer::RenderShadowMap() {
     Set(depth_.Uniform("u_viewProj"), lightViewProj_);
     for (const Item& item : items_) {
         if (!item.castsShadow || item.color.a < 0.5f) continue;
-        const MeshBuffers& m = meshes_[static_cast<size_t>(item.mesh)];
+        const MeshBuffers& m = coarse_[static_cast<size_t>(item.mesh)];
         Set(model, item.model);
         glBindVertexArray(m.vao);
         glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
@@ -374,7 +468,6 @@ void SceneRenderer::DrawSky(Color top) {
 void SceneRenderer::DrawView(const View& view, int width, int height, bool clearColor,
                              bool clearDepth, Color clear, bool sky) {
     (void)width;
-    (void)height;
     const engine::RenderSettingsState& settings = engine::RenderWorld::Current().settings();
     if (clearColor && !sky) {
         glClearColor(clear.r * clear.a, clear.g * clear.a, clear.b * clear.a, clear.a);
@@ -429,8 +522,14 @@ void SceneRenderer::DrawView(const View& view, int width, int height, bool clear
     glUniform4fv(gLit.pointPos, 4, pointPos);
     glUniform3fv(gLit.pointColor, 4, pointColor);
 
+    // Pixels per world unit at distance 1 (perspective) or anywhere (orthographic).
+    const bool ortho = std::abs(view.projection[3][3] - 1) < 1e-4f;
+    const float pixelsPerUnit = view.projection[1][1] * static_cast<float>(height) * 0.5f;
     auto draw = [&](const Item& item) {
-        const MeshBuffers& m = meshes_[static_cast<size_t>(item.mesh)];
+        float distance = ortho ? 1.0f : glm::length(Vector3(item.model[3]) - view.position);
+        distance = std::max(distance, 1e-3f);
+        const bool small = item.radius * pixelsPerUnit / distance < 18.0f;  // under ~36 px across
+        const MeshBuffers& m = (small ? coarse_ : meshes_)[static_cast<size_t>(item.mesh)];
         Set(gLit.model, item.model);
         const glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.model));
         glUniformMatrix3fv(gLit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
@@ -450,13 +549,18 @@ void SceneRenderer::DrawView(const View& view, int width, int height, bool clear
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     std::vector<const Item*> blended;
-    for (const Item& item : items_) {
-        if (!visible(item)) continue;
-        if (item.color.a < 0.999f) {
-            blended.push_back(&item);
-            continue;
+    // Ground planes last: what stands on them hides part of them from the depth test, so
+    // fewer of their pixels are shaded.
+    const int plane = static_cast<int>(engine::PrimitiveType::Plane);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Item& item : items_) {
+            if (!visible(item) || (item.mesh == plane) != (pass == 1)) continue;
+            if (item.color.a < 0.999f) {
+                blended.push_back(&item);
+                continue;
+            }
+            draw(item);
         }
-        draw(item);
     }
     DrawParticles(view);
     if (!blended.empty()) {

@@ -63,7 +63,8 @@ class SceneRenderer {
         int mesh = 0;
         int layer = 0;
         bool castsShadow = true;
-        float depth = 0;  // for sorting blended items
+        float depth = 0;   // for sorting blended items
+        float radius = 1;  // of a sphere round the item, world units
     };
     struct View {
         engine::Matrix4 view{1}, projection{1};
@@ -81,7 +82,13 @@ class SceneRenderer {
     Target& TargetFor(int32_t id, int width, int height);
 
     GlProgram lit_, depth_, particle_, sky_;
+    void Upload(MeshBuffers& m, const std::vector<float>& interleaved,
+                const std::vector<uint32_t>& indices);
+
     std::array<MeshBuffers, 7> meshes_{};
+    // Coarser round primitives for what is small on screen and for the shadow map, where
+    // fine tessellation only costs vertex work (a software rasteriser does that on one core).
+    std::array<MeshBuffers, 7> coarse_{};
     GLuint skyVao_ = 0, skyVbo_ = 0;
     GLuint particleVao_ = 0, particleVbo_ = 0;
     GLuint shadowFbo_ = 0, shadowTexture_ = 0;

@@ -104,6 +104,10 @@ bool RemoteConfigFile::Load(const std::string& path, RemoteConfigFile* out, std:
 LocalRemoteConfig::LocalRemoteConfig(RemoteConfigOptions options) : options_(std::move(options)) {}
 
 LocalRemoteConfig::~LocalRemoteConfig() {
+    JoinWorkers();
+}
+
+void LocalRemoteConfig::JoinWorkers() {
     std::vector<std::thread> workers;
     {
         std::lock_guard lock(workersMutex_);
@@ -235,6 +239,9 @@ ConfigValue LocalRemoteConfig::GetValue(const std::string& key) const {
 }
 
 void LocalRemoteConfig::Tick(float realDelta) {
+    // A check started last frame has answered by now: the frame a run proceeds on never
+    // depends on how fast the machine schedules the worker, so headless replays repeat.
+    JoinWorkers();
     now_ += realDelta;
     queue_.Tick(realDelta);
 }

@@ -14,8 +14,9 @@
 // RemoteConfigFile::Load lets the app reject such a file at start instead.
 //
 // A fetch failure is drawn from engine::Random only for a chance strictly between 0 and 1.
-// The dependency check answers with the options' status on a new worker thread (joined when
-// the service is destroyed).
+// The dependency check answers with the options' status on a new worker thread, joined at the
+// next Tick (so the answer lands before the next frame, whatever the thread scheduling) or
+// when the service is destroyed.
 #pragma once
 
 #include <mutex>
@@ -89,6 +90,7 @@ class LocalRemoteConfig final : public RemoteConfig {
     bool throttleSpent_ = false;
     int inFlight_ = 0;
 
+    void JoinWorkers();
     std::mutex workersMutex_;
     std::vector<std::thread> workers_;
 };

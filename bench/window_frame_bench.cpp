@@ -64,6 +64,7 @@ void BM_WindowFrame(benchmark::State& state) {
     state.counters["renderers"] =
         static_cast<double>(engine::RenderWorld::Current().renderers().size());
     state.counters["ui_draw_calls"] = window.lastUiDrawCalls();
+    state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     window.Close();
 }
 BENCHMARK(BM_WindowFrame)

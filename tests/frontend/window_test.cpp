@@ -2,14 +2,13 @@
 // display: ctest runs these under xvfb-run (window_smoke); elsewhere they skip.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <set>
 
 #include "frontend/arena_scene.h"
 #include "frontend/sdl/png_file.h"
 #include "frontend/sdl/window.h"
 #include "frontend/ui_scene.h"
+#include "frontend/window_checks.h"
 #include "support/test_world.h"
 
 namespace frontend {
@@ -18,46 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Vector2;
 using engine::Vector3;
-
-// Where screenshots go: $ZF_SCREENSHOT_DIR when set (to look at them), else a temp folder.
-fs::path ShotPath(const std::string& name) {
-    const char* dir = std::getenv("ZF_SCREENSHOT_DIR");
-    fs::path base = dir && *dir ? fs::path(dir) : fs::temp_directory_path() / "zf_window_test";
-    fs::create_directories(base);
-    return base / name;
-}
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb PixelAt(const RgbaImage& image, int x, int yFromTop) {
-    const uint32_t p = image.At(x, yFromTop);
-    return {static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 255),
-            static_cast<int>((p >> 8) & 255)};
-}
-
-void ExpectNear(Rgb actual, engine::Color expected, int tolerance, const char* what) {
-    EXPECT_NEAR(actual.r, expected.r * 255, tolerance) << what;
-    EXPECT_NEAR(actual.g, expected.g * 255, tolerance) << what;
-    EXPECT_NEAR(actual.b, expected.b * 255, tolerance) << what;
-}
-
-size_t DistinctColours(const RgbaImage& image) {
-    std::set<uint32_t> colours;
-    for (int y = 0; y < image.height; y += 2)
-        for (int x = 0; x < image.width; x += 2)
-            colours.insert(image.At(x, y) >> 8);
-    return colours.size();
-}
-
-// Skips without a display, unless the run asks for one (the xvfb-run test does).
-bool NoDisplay() {
-    if (DisplayAvailable()) return false;
-    const char* required = std::getenv("ZF_REQUIRE_DISPLAY");
-    if (required && *required == '1') ADD_FAILURE() << "no display under xvfb-run";
-    return true;
-}
+using namespace testing;  // frontend::testing: scenes and screenshot checks
 
 class WindowTest : public engine::testing::TestWorld {
   protected:
@@ -259,10 +219,6 @@ TEST_F(WindowTest, AdCardCoversTheGameAndClosesOnItsControl) {
     EXPECT_EQ(scene.playClicks, 0);
 }
 
-int Luma(Rgb c) {
-    return (c.r * 299 + c.g * 587 + c.b * 114) / 1000;
-}
-
 TEST_F(WindowTest, ArenaDrawsModelsShadowsParticlesAndAPreviewTexture) {
     ASSERT_TRUE(Open());
     testing::ArenaScene scene;
@@ -316,14 +272,16 @@ TEST(RunWindowTest, RunsFramesAndWritesTheScreenshot) {
     options.msaaSamples = 0;
     options.audio = false;
     options.maxFrames = 4;
+    options.fixedDelta = 0.25f;  // game-loop time, however long the frames take
     options.screenshotPath = ShotPath("run_window.png").string();
-    std::filesystem::remove(options.screenshotPath);
+    fs::remove(options.screenshotPath);
     int calls = 0;
     const RunResult result = RunWindow(world.runtime(), options, [&] { return ++calls < 100; });
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.frames, 4);
     EXPECT_EQ(calls, 4);
     EXPECT_EQ(engine::Time::frameCount(), 4);
+    EXPECT_FLOAT_EQ(engine::Time::time(), 1.0f);
     RgbaImage image;
     ASSERT_TRUE(ReadPng(options.screenshotPath, image));
     EXPECT_EQ(image.width, 540);
@@ -333,6 +291,7 @@ TEST(RunWindowTest, RunsFramesAndWritesTheScreenshot) {
     // perFrame returning false ends the loop before the step.
     calls = 0;
     options.maxFrames = 0;
+    options.fixedDelta = 0;  // real time from here
     const RunResult stopped = RunWindow(world.runtime(), options, [&] { return ++calls < 3; });
     EXPECT_TRUE(stopped.ok);
     EXPECT_EQ(stopped.frames, 2);

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -342,22 +343,40 @@ RunResult RunWindow(engine::Runtime& runtime, const WindowOptions& options,
         return result;
     }
     window.Attach(runtime);
-    auto last = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    const bool fixed = options.fixedDelta > 0;
+    const auto minFrame = options.maxFps > 0 && !fixed
+                              ? std::chrono::duration_cast<Clock::duration>(
+                                    std::chrono::duration<double>(1.0 / options.maxFps))
+                              : Clock::duration::zero();
+    auto last = Clock::now();
+    auto frameStart = last;
     while (true) {
         if (!window.PumpEvents(runtime)) {
             result.closed = true;
             break;
         }
         if (perFrame && !perFrame()) break;
-        const auto now = std::chrono::steady_clock::now();
-        float delta = std::chrono::duration<float>(now - last).count();
-        last = now;
-        if (!(delta > 0)) delta = 1e-4f;
-        delta = std::min(delta, options.maxDelta);
+        float delta = options.fixedDelta;
+        if (!fixed) {
+            const auto now = Clock::now();
+            delta = std::chrono::duration<float>(now - last).count();
+            last = now;
+            if (!(delta > 0)) delta = 1e-4f;
+            delta = std::min(delta, options.maxDelta);
+        }
         runtime.Step(delta);
         ++result.frames;
         window.Present();
         if (options.maxFrames > 0 && result.frames >= options.maxFrames) break;
+        // A swap that did not wait for the display would spin a core at thousands of frames
+        // a second; sleep off the rest of the frame instead.
+        const auto spent = Clock::now() - frameStart;
+        if (spent < minFrame) {
+            SDL_Delay(static_cast<Uint32>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(minFrame - spent).count()));
+        }
+        frameStart = Clock::now();
     }
     result.ok = true;
     if (!options.screenshotPath.empty()) {
@@ -370,6 +389,15 @@ RunResult RunWindow(engine::Runtime& runtime, const WindowOptions& options,
     }
     window.Close();
     return result;
+}
+
+WindowOptions ScreenshotWindowOptions(const std::string& path, int fps) {
+    WindowOptions options;
+    options.screenshotPath = path;
+    options.fixedDelta = 1.0f / static_cast<float>(std::max(fps, 1));
+    options.vsync = false;
+    options.audio = false;
+    return options;
 }
 
 }  // namespace frontend

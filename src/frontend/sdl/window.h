@@ -60,6 +60,13 @@ struct WindowOptions {
     std::string screenshotPath;
     // Ends the loop after this many frames (0: no limit).
     int64_t maxFrames = 0;
+    // When above 0, every frame steps exactly this many seconds instead of the real delta,
+    // and the loop runs as fast as the GL allows: for screenshots and recordings, so a
+    // script's waits and a time limit are game-loop time however slow the renderer is.
+    float fixedDelta = 0;
+    // Frames per second the real-time loop keeps to at most, for displays where the swap
+    // does not wait for vsync (a virtual display); 0 for no limit.
+    int maxFps = 240;
     // Escape or a phone's back key.
     std::function<void()> onBack;
     // What the ad card shows, polled every frame. Unset: the runtime's local ad network
@@ -84,6 +91,16 @@ bool DisplayAvailable();
 // maxFrames frames have run.
 RunResult RunWindow(engine::Runtime& runtime, const WindowOptions& options,
                     std::function<bool()> perFrame);
+
+// The options of a run that ends in a PNG of its last frame (the command line's
+// --screenshot): the default portrait window, fixed steps of 1/fps, no vsync, no audio. The
+// run ends when perFrame says so (a script's end, a time limit); a caller with neither sets
+// maxFrames, or the run lasts until the window is closed. On exit RunResult::ok is false
+// with the reason when the PNG could not be written.
+//
+//   auto options = frontend::ScreenshotWindowOptions(file, fps);
+//   frontend::RunResult r = frontend::RunWindow(runtime, options, [&] { return more(); });
+WindowOptions ScreenshotWindowOptions(const std::string& path, int fps);
 
 // The pieces of RunWindow, for programs that drive frames themselves (tests, benchmarks).
 class Window {

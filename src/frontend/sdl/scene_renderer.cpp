@@ -357,6 +357,8 @@ void SceneRenderer::Gather(engine::RenderWorld& world) {
         item.color = material ? material->color() : Color::White();
         if (material && material->emissionEnabled()) item.emission = Rgb(material->emissionColor());
         item.mesh = static_cast<int>(r->sharedMesh().type);
+        item.closed = r->sharedMesh().type != engine::PrimitiveType::Plane &&
+                      r->sharedMesh().type != engine::PrimitiveType::Quad;
         item.radius =
             std::max({glm::length(Vector3(item.model[0])), glm::length(Vector3(item.model[1])),
                       glm::length(Vector3(item.model[2]))});
@@ -454,15 +456,19 @@ void SceneRenderer::DrawSky(Color top) {
     const engine::RenderSettingsState& s = engine::RenderWorld::Current().settings();
     const Vector3 t = Rgb(top);
     const Vector3 horizon = s.fog ? Rgb(s.fogColor) : glm::mix(t, Vector3(1), 0.45f);
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane, after the opaque meshes: only the pixels nothing covers are shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     sky_.Use();
     Set(sky_.Uniform("u_top"), t);
     Set(sky_.Uniform("u_horizon"), horizon);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls_;
+    glDepthMask(GL_TRUE);
 }
 
 void SceneRenderer::DrawView(const View& view, int width, int height, bool clearColor,
@@ -473,7 +479,6 @@ void SceneRenderer::DrawView(const View& view, int width, int height, bool clear
         glClearColor(clear.r * clear.a, clear.g * clear.a, clear.b * clear.a, clear.a);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    if (sky) DrawSky(settings.skyboxColor);
     if (clearDepth || clearColor) {
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -525,13 +530,22 @@ void SceneRenderer::DrawView(const View& view, int width, int height, bool clear
     // Pixels per world unit at distance 1 (perspective) or anywhere (orthographic).
     const bool ortho = std::abs(view.projection[3][3] - 1) < 1e-4f;
     const float pixelsPerUnit = view.projection[1][1] * static_cast<float>(height) * 0.5f;
+    bool cull = true;  // back faces of closed meshes are never seen through the front
     auto draw = [&](const Item& item) {
         float distance = ortho ? 1.0f : glm::length(Vector3(item.model[3]) - view.position);
         distance = std::max(distance, 1e-3f);
         const bool small = item.radius * pixelsPerUnit / distance < 18.0f;  // under ~36 px across
         const MeshBuffers& m = (small ? coarse_ : meshes_)[static_cast<size_t>(item.mesh)];
         Set(gLit.model, item.model);
-        const glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.model));
+        const glm::mat3 linear(item.model);
+        if (item.closed && cull) {
+            glEnable(GL_CULL_FACE);
+            // A mirroring transform turns the winding round.
+            glFrontFace(glm::determinant(linear) < 0 ? GL_CW : GL_CCW);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
+        const glm::mat3 normal = glm::inverseTranspose(linear);
         glUniformMatrix3fv(gLit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
         glUniform4f(gLit.color, item.color.r, item.color.g, item.color.b, item.color.a);
         Set(gLit.emission, item.emission);
@@ -546,37 +560,43 @@ void SceneRenderer::DrawView(const View& view, int width, int height, bool clear
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    std::vector<const Item*> blended;
-    // Ground planes last: what stands on them hides part of them from the depth test, so
-    // fewer of their pixels are shaded.
+    // Opaque meshes front to back, so the depth test rejects what they hide before it is
+    // shaded (a software rasteriser pays for every shaded pixel), with ground planes last
+    // since what stands on them hides part of them; then the sky behind everything, then
+    // particles and see-through meshes back to front.
+    opaque_.clear();
+    blended_.clear();
     const int plane = static_cast<int>(engine::PrimitiveType::Plane);
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const Item& item : items_) {
-            if (!visible(item) || (item.mesh == plane) != (pass == 1)) continue;
-            if (item.color.a < 0.999f) {
-                blended.push_back(&item);
-                continue;
-            }
-            draw(item);
-        }
+    for (Item& item : items_) {
+        if (!visible(item)) continue;
+        item.depth = glm::length(Vector3(item.model[3]) - view.position);
+        (item.color.a < 0.999f ? blended_ : opaque_).push_back(&item);
+    }
+    std::sort(opaque_.begin(), opaque_.end(), [plane](const Item* a, const Item* b) {
+        const bool pa = a->mesh == plane, pb = b->mesh == plane;
+        return pa != pb ? pb : a->depth < b->depth;
+    });
+    for (const Item* item : opaque_)
+        draw(*item);
+    glDisable(GL_CULL_FACE);
+    if (sky) {
+        DrawSky(settings.skyboxColor);
+        lit_.Use();
     }
     DrawParticles(view);
-    if (!blended.empty()) {
-        // Back to front.
-        for (const Item* item : blended)
-            const_cast<Item*>(item)->depth = glm::length(Vector3(item->model[3]) - view.position);
-        std::sort(blended.begin(), blended.end(),
+    if (!blended_.empty()) {
+        std::sort(blended_.begin(), blended_.end(),
                   [](const Item* a, const Item* b) { return a->depth > b->depth; });
-        lit_.Use();
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const Item* item : blended)
+        cull = false;  // a see-through mesh shows its far side
+        for (const Item* item : blended_)
             draw(*item);
         glDepthMask(GL_TRUE);
     }
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
 }
 

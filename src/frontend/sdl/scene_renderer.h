@@ -63,8 +63,9 @@ class SceneRenderer {
         int mesh = 0;
         int layer = 0;
         bool castsShadow = true;
-        float depth = 0;   // for sorting blended items
-        float radius = 1;  // of a sphere round the item, world units
+        bool closed = true;  // a solid, whose back faces need not be drawn
+        float depth = 0;     // for sorting blended items
+        float radius = 1;    // of a sphere round the item, world units
     };
     struct View {
         engine::Matrix4 view{1}, projection{1};
@@ -97,6 +98,7 @@ class SceneRenderer {
 
     // This frame.
     std::vector<Item> items_;
+    std::vector<Item*> opaque_, blended_;  // of one view, in drawing order
     std::vector<float> particleVertices_;
     bool hasLight_ = false;
     engine::Vector3 lightDir_{0, 1, 0};  // towards the light

@@ -148,7 +148,7 @@ layout(location = 0) in vec2 a_pos;
 out float v_y;
 void main() {
     v_y = a_pos.y * 0.5 + 0.5;
-    gl_Position = vec4(a_pos, 0.0, 1.0);
+    gl_Position = vec4(a_pos, 1.0, 1.0);  // on the far plane: behind everything drawn
 }
 )GLSL";
 

@@ -19,6 +19,7 @@
 #include "platform/render/render_world.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime/game_object.h"
+#include "platform/runtime/log.h"
 #include "platform/runtime/runtime.h"
 
 namespace frontend {
@@ -45,9 +46,9 @@ void Set(GLint loc, const Vector3& v) {
 }
 
 struct LitUniforms {
-    GLint model, normalMatrix, viewProj, lightViewProj, color, emission, flash, cameraPos, hasLight,
-        lightDir, lightColor, skyAmbient, groundAmbient, pointCount, pointPos, pointColor, shadows,
-        shadowMap, shadowTexel, fogMode, fogColor, fogParams;
+    GLint model, normalMatrix, viewProj, lightViewProj, color, emission, flash, cameraPos, lightDir,
+        lightColor, skyAmbient, groundAmbient, pointCount, pointPos, pointColor, shadowMap,
+        shadowTexel, fogColor, fogParams;
     void Read(const GlProgram& p) {
         model = p.Uniform("u_model");
         normalMatrix = p.Uniform("u_normalMatrix");
@@ -57,7 +58,6 @@ struct LitUniforms {
         emission = p.Uniform("u_emission");
         flash = p.Uniform("u_flash");
         cameraPos = p.Uniform("u_cameraPos");
-        hasLight = p.Uniform("u_hasLight");
         lightDir = p.Uniform("u_lightDir");
         lightColor = p.Uniform("u_lightColor");
         skyAmbient = p.Uniform("u_skyAmbient");
@@ -65,15 +65,12 @@ struct LitUniforms {
         pointCount = p.Uniform("u_pointCount");
         pointPos = p.Uniform("u_pointPos");
         pointColor = p.Uniform("u_pointColor");
-        shadows = p.Uniform("u_shadows");
         shadowMap = p.Uniform("u_shadowMap");
         shadowTexel = p.Uniform("u_shadowTexel");
-        fogMode = p.Uniform("u_fogMode");
         fogColor = p.Uniform("u_fogColor");
         fogParams = p.Uniform("u_fogParams");
     }
 };
-LitUniforms gLit;  // locations of the one lit program (one GL context at a time)
 
 // A round primitive with few segments, turned from a profile (radius, height, normal's
 // radial and vertical parts), in the same natural size as the shared mesh.
@@ -135,6 +132,13 @@ bool CastsInShadowMap(engine::PrimitiveType type) {
 
 }  // namespace
 
+struct SceneRenderer::LitProgram {
+    GlProgram program;
+    LitUniforms uniforms;
+};
+
+SceneRenderer::SceneRenderer() = default;
+
 SceneRenderer::~SceneRenderer() {
     for (size_t i = 0; i < coarse_.size(); ++i) {
         MeshBuffers& c = coarse_[i];
@@ -162,13 +166,13 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(GlDialect dialect) {
+    dialect_ = dialect;
     struct Stage {
         GlProgram* program;
         const char* vs;
         const char* fs;
         const char* name;
-    } stages[] = {{&lit_, kLitVertexShader, kLitFragmentShader, "lit"},
-                  {&depth_, kDepthVertexShader, kDepthFragmentShader, "shadow"},
+    } stages[] = {{&depth_, kDepthVertexShader, kDepthFragmentShader, "shadow"},
                   {&particle_, kParticleVertexShader, kParticleFragmentShader, "particle"},
                   {&sky_, kSkyVertexShader, kSkyFragmentShader, "sky"}};
     for (const Stage& s : stages) {
@@ -177,7 +181,8 @@ bool SceneRenderer::Init(GlDialect dialect) {
             return false;
         }
     }
-    gLit.Read(lit_);
+    // The variant with every feature, so a broken shader shows at once.
+    if (!LitFor(kLitShadows | kLitPoints | (3 << kLitFogShift))) return false;
 
     for (int i = 0; i < engine::kPrimitiveTypeCount; ++i) {
         const engine::MeshData& data =
@@ -292,6 +297,25 @@ void SceneRenderer::Upload(MeshBuffers& m, const std::vector<float>& interleaved
                           reinterpret_cast<const void*>(3 * sizeof(float)));
     m.count = static_cast<GLsizei>(indices.size());
     glBindVertexArray(0);
+}
+
+const SceneRenderer::LitProgram* SceneRenderer::LitFor(int features) {
+    auto& slot = lit_[static_cast<size_t>(features)];
+    if (slot) return slot->program.id() ? slot.get() : nullptr;
+    slot = std::make_unique<LitProgram>();
+    std::string defines;
+    if (features & kLitShadows) defines += "#define ZF_SHADOWS\n";
+    if (features & kLitPoints) defines += "#define ZF_POINTS\n";
+    static const char* const fog[] = {"", "#define ZF_FOG_LINEAR\n", "#define ZF_FOG_EXP\n",
+                                      "#define ZF_FOG_EXP2\n"};
+    defines += fog[(features >> kLitFogShift) & 3];
+    if (!slot->program.Compile(dialect_, kLitVertexShader, kLitFragmentShader, defines)) {
+        error_ = "lit shader: " + slot->program.error();
+        engine::Log::Error(error_);
+        return nullptr;
+    }
+    slot->uniforms.Read(slot->program);
+    return slot.get();
 }
 
 SceneRenderer::Target& SceneRenderer::TargetFor(int32_t id, int width, int height) {
@@ -485,27 +509,6 @@ void SceneRenderer::DrawView(const View& view, int width, int height, bool clear
     }
 
     const Matrix4 viewProj = view.projection * view.view;
-    lit_.Use();
-    Set(gLit.viewProj, viewProj);
-    Set(gLit.lightViewProj, lightViewProj_);
-    Set(gLit.cameraPos, view.position);
-    glUniform1i(gLit.hasLight, hasLight_ ? 1 : 0);
-    Set(gLit.lightDir, lightDir_);
-    Set(gLit.lightColor, lightColor_);
-    const Vector3 ambient = Rgb(settings.ambientLight);
-    Set(gLit.skyAmbient, ambient * 1.1f + Vector3(0.06f, 0.07f, 0.09f));
-    Set(gLit.groundAmbient, ambient * 0.6f + Vector3(0.04f, 0.03f, 0.02f));
-    glUniform1i(gLit.shadows, shadowsOn_ ? 1 : 0);
-    glUniform1i(gLit.shadowMap, 1);
-    glUniform2f(gLit.shadowTexel, 1.0f / static_cast<float>(shadowSize_),
-                1.0f / static_cast<float>(shadowSize_));
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glActiveTexture(GL_TEXTURE0);
-    glUniform1i(gLit.fogMode, settings.fog ? static_cast<int>(settings.fogMode) : -1);
-    Set(gLit.fogColor, Rgb(settings.fogColor));
-    glUniform3f(gLit.fogParams, settings.fogStartDistance, settings.fogEndDistance,
-                settings.fogDensity);
     // Point lights: the first four.
     float pointPos[16] = {};
     float pointColor[12] = {};
@@ -523,9 +526,33 @@ void SceneRenderer::DrawView(const View& view, int width, int height, bool clear
         pointColor[points * 3 + 2] = c.z;
         ++points;
     }
-    glUniform1i(gLit.pointCount, points);
-    glUniform4fv(gLit.pointPos, 4, pointPos);
-    glUniform3fv(gLit.pointColor, 4, pointColor);
+    int features = (shadowsOn_ ? kLitShadows : 0) | (points > 0 ? kLitPoints : 0);
+    if (settings.fog) features |= (static_cast<int>(settings.fogMode) + 1) << kLitFogShift;
+    const LitProgram* litProgram = LitFor(features);
+    if (!litProgram) return;
+    const GlProgram& lit = litProgram->program;
+    const LitUniforms& u = litProgram->uniforms;
+    lit.Use();
+    Set(u.viewProj, viewProj);
+    Set(u.lightViewProj, lightViewProj_);
+    Set(u.cameraPos, view.position);
+    Set(u.lightDir, lightDir_);
+    Set(u.lightColor, lightColor_);
+    const Vector3 ambient = Rgb(settings.ambientLight);
+    Set(u.skyAmbient, ambient * 1.1f + Vector3(0.06f, 0.07f, 0.09f));
+    Set(u.groundAmbient, ambient * 0.6f + Vector3(0.04f, 0.03f, 0.02f));
+    glUniform1i(u.shadowMap, 1);
+    glUniform2f(u.shadowTexel, 1.0f / static_cast<float>(shadowSize_),
+                1.0f / static_cast<float>(shadowSize_));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glActiveTexture(GL_TEXTURE0);
+    Set(u.fogColor, Rgb(settings.fogColor));
+    glUniform3f(u.fogParams, settings.fogStartDistance, settings.fogEndDistance,
+                settings.fogDensity);
+    glUniform1i(u.pointCount, points);
+    glUniform4fv(u.pointPos, 4, pointPos);
+    glUniform3fv(u.pointColor, 4, pointColor);
 
     // Pixels per world unit at distance 1 (perspective) or anywhere (orthographic).
     const bool ortho = std::abs(view.projection[3][3] - 1) < 1e-4f;
@@ -536,7 +563,7 @@ void SceneRenderer::DrawView(const View& view, int width, int height, bool clear
         distance = std::max(distance, 1e-3f);
         const bool small = item.radius * pixelsPerUnit / distance < 18.0f;  // under ~36 px across
         const MeshBuffers& m = (small ? coarse_ : meshes_)[static_cast<size_t>(item.mesh)];
-        Set(gLit.model, item.model);
+        Set(u.model, item.model);
         const glm::mat3 linear(item.model);
         if (item.closed && cull) {
             glEnable(GL_CULL_FACE);
@@ -546,10 +573,10 @@ void SceneRenderer::DrawView(const View& view, int width, int height, bool clear
             glDisable(GL_CULL_FACE);
         }
         const glm::mat3 normal = glm::inverseTranspose(linear);
-        glUniformMatrix3fv(gLit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
-        glUniform4f(gLit.color, item.color.r, item.color.g, item.color.b, item.color.a);
-        Set(gLit.emission, item.emission);
-        glUniform1f(gLit.flash, item.flash);
+        glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+        glUniform4f(u.color, item.color.r, item.color.g, item.color.b, item.color.a);
+        Set(u.emission, item.emission);
+        glUniform1f(u.flash, item.flash);
         glBindVertexArray(m.vao);
         glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
         ++drawCalls_;
@@ -580,11 +607,9 @@ void SceneRenderer::DrawView(const View& view, int width, int height, bool clear
     for (const Item* item : opaque_)
         draw(*item);
     glDisable(GL_CULL_FACE);
-    if (sky) {
-        DrawSky(settings.skyboxColor);
-        lit_.Use();
-    }
+    if (sky) DrawSky(settings.skyboxColor);
     DrawParticles(view);
+    lit.Use();
     if (!blended_.empty()) {
         std::sort(blended_.begin(), blended_.end(),
                   [](const Item* a, const Item* b) { return a->depth > b->depth; });
@@ -636,7 +661,6 @@ void SceneRenderer::DrawParticles(const View& view) {
     ++drawCalls_;
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    lit_.Use();
 }
 
 void SceneRenderer::Render(const Viewport& screen) {

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -29,7 +30,7 @@ namespace frontend {
 
 class SceneRenderer {
   public:
-    SceneRenderer() = default;
+    SceneRenderer();
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -82,7 +83,14 @@ class SceneRenderer {
     void DrawParticles(const View& view);
     Target& TargetFor(int32_t id, int width, int height);
 
-    GlProgram lit_, depth_, particle_, sky_;
+    // The lit program's variants, made on first use: a scene's features chosen by defines.
+    static constexpr int kLitShadows = 1, kLitPoints = 2, kLitFogShift = 2;  // fog: 2 bits
+    struct LitProgram;
+    const LitProgram* LitFor(int features);
+
+    GlDialect dialect_ = GlDialect::Desktop33;
+    std::array<std::unique_ptr<LitProgram>, 16> lit_;
+    GlProgram depth_, particle_, sky_;
     void Upload(MeshBuffers& m, const std::vector<float>& interleaved,
                 const std::vector<uint32_t>& indices);
 

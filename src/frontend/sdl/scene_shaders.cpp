@@ -23,7 +23,9 @@ void main() {
 
 // Soft, toy-like lighting: wrapped diffuse from the main light, a sky/ground hemisphere
 // ambient, a faint rim and a small highlight; soft shadows from the main light's shadow map;
-// point lights; then fog.
+// point lights; then fog. What a scene does not use is left out by defines (ZF_SHADOWS,
+// ZF_POINTS, ZF_FOG_LINEAR / ZF_FOG_EXP / ZF_FOG_EXP2): a software rasteriser runs every
+// branch on every pixel, so a switch in a uniform would cost as much as the feature.
 const char* const kLitFragmentShader = R"GLSL(
 in vec3 v_world;
 in vec3 v_normal;
@@ -32,7 +34,6 @@ uniform vec4 u_color;
 uniform vec3 u_emission;
 uniform float u_flash;
 uniform vec3 u_cameraPos;
-uniform int u_hasLight;
 uniform vec3 u_lightDir;    // towards the light
 uniform vec3 u_lightColor;  // times intensity
 uniform vec3 u_skyAmbient;
@@ -40,16 +41,14 @@ uniform vec3 u_groundAmbient;
 uniform int u_pointCount;
 uniform vec4 u_pointPos[4];  // xyz, range
 uniform vec3 u_pointColor[4];
-uniform int u_shadows;
 uniform highp sampler2DShadow u_shadowMap;
 uniform vec2 u_shadowTexel;
-uniform int u_fogMode;  // -1 none, 0 linear, 1 exponential, 2 exponential squared
 uniform vec3 u_fogColor;
 uniform vec3 u_fogParams;  // start, end, density
 layout(location = 0) out vec4 o_color;
 
 float Shadow(vec3 n, vec3 l) {
-    if (u_shadows == 0) return 1.0;
+#ifdef ZF_SHADOWS
     vec3 p = v_light.xyz / v_light.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0015 + 0.003 * (1.0 - max(dot(n, l), 0.0));
@@ -61,42 +60,53 @@ float Shadow(vec3 n, vec3 l) {
                 texture(u_shadowMap, vec3(p.xy + vec2(0.4, 1.0) * t, z)) +
                 texture(u_shadowMap, vec3(p.xy + vec2(-1.0, 0.4) * t, z));
     return sum * 0.25;
+#else
+    return 1.0;
+#endif
 }
 
 void main() {
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
-    vec3 v = normalize(u_cameraPos - v_world);
+    vec3 toCamera = u_cameraPos - v_world;
+    vec3 v = normalize(toCamera);
     vec3 albedo = u_color.rgb;
     vec3 light = mix(u_groundAmbient, u_skyAmbient, n.y * 0.5 + 0.5);
-    if (u_hasLight != 0) {
-        float wrap = dot(n, u_lightDir) * 0.5 + 0.5;
-        float diffuse = wrap * wrap;
-        float lit = Shadow(n, u_lightDir);
-        light += u_lightColor * diffuse * mix(0.3, 0.72, lit);
-        vec3 h = normalize(u_lightDir + v);
-        float spec = pow(max(dot(n, h), 0.0), 24.0) * 0.18 * lit;
-        light += u_lightColor * spec / max(albedo, vec3(0.25));
-    }
+    float wrap = dot(n, u_lightDir) * 0.5 + 0.5;
+    float diffuse = wrap * wrap;
+    float lit = Shadow(n, u_lightDir);
+    light += u_lightColor * diffuse * mix(0.3, 0.72, lit);
+    vec3 h = normalize(u_lightDir + v);
+    float s = max(dot(n, h), 0.0);
+    float s3 = s * s * s;
+    float s6 = s3 * s3;
+    float s12 = s6 * s6;
+    float spec = s12 * s12 * 0.18 * lit;  // the 24th power, without pow's log and exp
+    light += u_lightColor * spec / max(albedo, vec3(0.25));
+#ifdef ZF_POINTS
     for (int i = 0; i < 4; ++i) {
         if (i >= u_pointCount) break;
         vec3 d = u_pointPos[i].xyz - v_world;
         float dist = length(d);
         float fall = clamp(1.0 - dist / max(u_pointPos[i].w, 1e-3), 0.0, 1.0);
-        float wrap = dot(n, d / max(dist, 1e-4)) * 0.5 + 0.5;
-        light += u_pointColor[i] * wrap * fall * fall;
+        float pw = dot(n, d / max(dist, 1e-4)) * 0.5 + 0.5;
+        light += u_pointColor[i] * pw * fall * fall;
     }
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.22;
+#endif
+    float edge = 1.0 - max(dot(n, v), 0.0);
+    float rim = edge * edge * edge * 0.22;
     vec3 color = albedo * light + rim * mix(u_skyAmbient, vec3(1.0), 0.5) + u_emission;
     color = mix(color, vec3(1.0), u_flash);
-    if (u_fogMode >= 0) {
-        float dist = length(u_cameraPos - v_world);
-        float f;
-        if (u_fogMode == 0) f = clamp((dist - u_fogParams.x) / max(u_fogParams.y - u_fogParams.x, 1e-4), 0.0, 1.0);
-        else if (u_fogMode == 1) f = 1.0 - exp(-u_fogParams.z * dist);
-        else f = 1.0 - exp(-(u_fogParams.z * dist) * (u_fogParams.z * dist));
-        color = mix(color, u_fogColor, f);
-    }
+#if defined(ZF_FOG_LINEAR)
+    float f = clamp((length(toCamera) - u_fogParams.x) / max(u_fogParams.y - u_fogParams.x, 1e-4),
+                    0.0, 1.0);
+    color = mix(color, u_fogColor, f);
+#elif defined(ZF_FOG_EXP)
+    color = mix(color, u_fogColor, 1.0 - exp(-u_fogParams.z * length(toCamera)));
+#elif defined(ZF_FOG_EXP2)
+    float fd = u_fogParams.z * length(toCamera);
+    color = mix(color, u_fogColor, 1.0 - exp(-fd * fd));
+#endif
     o_color = vec4(color * u_color.a, u_color.a);
 }
 )GLSL";

@@ -69,6 +69,18 @@ bool IsIcon(SpriteShape s) {
            s != SpriteShape::Ring;
 }
 
+// The smallest program that draws a sprite quad as the full one would.
+template <class Params>
+int ProgramIndexFor(const Params& p) {
+    const auto shape = static_cast<SpriteShape>(p.shape);
+    if (IsIcon(shape)) return 3;
+    const bool plainShape = shape == SpriteShape::Rect || shape == SpriteShape::RoundedRect ||
+                            shape == SpriteShape::Circle;
+    const bool effects = (p.flags & (ui_flags::kButton | ui_flags::kSlashed)) != 0 ||
+                         p.fill[0] >= 0 || p.thickness > 0;
+    return plainShape && !effects ? 0 : 2;
+}
+
 void Premultiplied(const Color& c, float (&out)[4]) {
     out[0] = c.r;
     out[1] = c.g;
@@ -84,7 +96,29 @@ UiRenderer::~UiRenderer() {
     if (ibo_) glDeleteBuffers(1, &ibo_);
 }
 
+GlProgram& UiRenderer::ProgramOf(Program program) {
+    switch (program) {
+        case Program::Plain:
+            return plain_;
+        case Program::Texture:
+            return texture_;
+        case Program::Basic:
+            return basic_;
+        case Program::Icons:
+            break;
+    }
+    return icons_;
+}
+
 bool UiRenderer::Init(GlDialect dialect, FontLibrary& fonts) {
+    if (!plain_.Compile(dialect, kUiVertexShader, kUiPlainFragmentShader)) {
+        error_ = "UI plain shader: " + plain_.error();
+        return false;
+    }
+    if (!texture_.Compile(dialect, kUiVertexShader, kUiTextureFragmentShader)) {
+        error_ = "UI texture shader: " + texture_.error();
+        return false;
+    }
     if (!basic_.Compile(dialect, kUiVertexShader, kUiFragmentShader)) {
         error_ = "UI shader: " + basic_.error();
         return false;
@@ -316,7 +350,7 @@ void UiRenderer::AddImage(const UiDrawItem& item) {
                 s.color = {0.05f, 0.03f, 0.12f, 0.26f * a * a};
                 SpriteQuad(f, s, s.blur * 2 + 2, {0, -s.blur * 0.55f}, v);
             }
-            PushQuad(0, v);
+            PushQuad(0, v, static_cast<Program>(ProgramIndexFor(s)));
         }
     } else if (IsIcon(shape) && minSide >= 16 && a > 0.05f) {
         SpriteParams s = p;
@@ -328,7 +362,7 @@ void UiRenderer::AddImage(const UiDrawItem& item) {
     }
     p.mode = static_cast<int>(UiVertexMode::Sprite);
     SpriteQuad(f, p, 1.5f, {0, 0}, v);
-    PushQuad(0, v, IsIcon(shape) ? Program::Icons : Program::Basic);
+    PushQuad(0, v, static_cast<Program>(ProgramIndexFor(p)));
 }
 
 void UiRenderer::AddRawImage(const UiDrawItem& item) {
@@ -339,7 +373,7 @@ void UiRenderer::AddRawImage(const UiDrawItem& item) {
     UiVertex v[4];
     TexturedQuad(f.At(-f.hx, -f.hy), f.ex, f.ey, 2 * f.hx, 2 * f.hy, item.uvRect, false,
                  static_cast<int>(UiVertexMode::ColorTexture), item.color, v);
-    PushQuad(texture, v);
+    PushQuad(texture, v, Program::Texture);
 }
 
 void UiRenderer::AddText(const UiDrawItem& item) {
@@ -384,7 +418,7 @@ void UiRenderer::AddText(const UiDrawItem& item) {
             // Bitmap rows run top first: flip v.
             TexturedQuad(at, f.ex, f.ey, w, h, fullUv, true,
                          static_cast<int>(UiVertexMode::AlphaTexture), color, v);
-            PushQuad(t.texture, v);
+            PushQuad(t.texture, v, Program::Texture);
         };
         const LineTexture* fill = text_->Line(line.text, layout.rasterSize, item.bold, 0);
         if (!fill) continue;
@@ -413,7 +447,7 @@ void UiRenderer::Flush(int width, int height) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (const GlProgram* program : {&basic_, &icons_}) {
+    for (const GlProgram* program : {&plain_, &texture_, &basic_, &icons_}) {
         program->Use();
         glUniform2f(program->Uniform("u_screen"), static_cast<float>(width),
                     static_cast<float>(height));
@@ -430,7 +464,7 @@ void UiRenderer::Flush(int width, int height) {
                  static_cast<GLsizeiptr>(indices_.size() * sizeof(uint32_t)), indices_.data(),
                  GL_STREAM_DRAW);
     for (const Command& c : commands_) {
-        const GlProgram* program = c.program == Program::Icons ? &icons_ : &basic_;
+        const GlProgram* program = &ProgramOf(c.program);
         if (program != current) {
             program->Use();
             current = program;

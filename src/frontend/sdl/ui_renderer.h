@@ -59,10 +59,11 @@ class UiRenderer {
     TextTextureCache* textCache() { return text_.get(); }
 
   private:
-    // Which program draws a quad: the cheap one knows rectangles, circles, rings, shadows
-    // and textures; icons need the one with every shape (a software rasteriser pays for
-    // the larger shader on every pixel it covers).
-    enum class Program { Basic, Icons };
+    // Which program draws a quad. A software rasteriser pays for the whole shader on every
+    // pixel it covers, so each quad gets the smallest that can draw it: whole rectangles,
+    // rounded rectangles and circles (Plain), texts and raw images (Texture), the other
+    // built-in shapes and effects (Basic: buttons, fills, rings, outlines), icons (Icons).
+    enum class Program { Plain, Texture, Basic, Icons };
     struct Command {
         Program program;
         GLuint texture;
@@ -76,9 +77,10 @@ class UiRenderer {
     void AddRawImage(const engine::UiDrawItem& item);
     void AddText(const engine::UiDrawItem& item);
     void Flush(int width, int height);
-    void PushQuad(GLuint texture, const UiVertex (&v)[4], Program program = Program::Basic);
+    void PushQuad(GLuint texture, const UiVertex (&v)[4], Program program);
+    GlProgram& ProgramOf(Program program);
 
-    GlProgram basic_, icons_;
+    GlProgram plain_, texture_, basic_, icons_;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     std::unique_ptr<TextTextureCache> text_;
     TextureResolver resolver_;

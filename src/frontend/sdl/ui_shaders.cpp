@@ -427,4 +427,59 @@ void main() {
 }
 )GLSL";
 
+// Software rasterisers run every branch of a shader on every pixel (they mask, they do not
+// jump), so the shapes that cover most of the screen get this short program of their own.
+// It gives exactly what the full program gives for them.
+const char* const kUiPlainFragmentShader = R"GLSL(
+in vec2 v_local;
+in vec4 v_color;
+flat in vec4 v_info;
+flat in vec4 v_half;
+flat in vec4 v_shape;
+layout(location = 0) out vec4 o_color;
+
+float sdRoundBox(vec2 p, vec2 b, float r) {
+    vec2 d = abs(p) - b + vec2(r);
+    return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0) - r;
+}
+
+void main() {
+    int shape = int(v_info.y + 0.5);
+    int flags = int(v_info.z + 0.5);
+    vec2 half_ = v_half.xy * v_half.zw;
+    vec2 q = v_local * v_half.zw;
+    float r = shape == 1 ? min(v_shape.x, min(half_.x, half_.y)) : 0.0;
+    float d = shape == 2 ? length(q / half_) - 1.0 : sdRoundBox(q, half_, r);
+    float px = d / max(length(vec2(dFdx(d), dFdy(d))), 1e-6);
+    float tone = 1.0;
+    float cov;
+    if (int(v_info.x + 0.5) == 1) {  // a shadow
+        float blur = max(v_shape.w, 0.5);
+        cov = 1.0 - smoothstep(-blur, blur, px);
+    } else {
+        cov = clamp(0.5 - px, 0.0, 1.0);
+        if ((flags & 8) != 0) {
+            float vy = clamp(v_local.y / max(v_half.y, 1e-4) * 0.5 + 0.5, 0.0, 1.0);
+            tone = mix(0.93, 1.05, vy);
+        }
+    }
+    vec3 rgb = tone > 1.0 ? mix(v_color.rgb, vec3(1.0), min(tone - 1.0, 1.0)) : v_color.rgb * tone;
+    float a = v_color.a * cov;
+    o_color = vec4(rgb * a, a);
+}
+)GLSL";
+
+const char* const kUiTextureFragmentShader = R"GLSL(
+in vec2 v_local;
+in vec4 v_color;
+flat in vec4 v_info;
+uniform sampler2D u_texture;
+layout(location = 0) out vec4 o_color;
+void main() {
+    vec4 t = texture(u_texture, v_local);
+    if (int(v_info.x + 0.5) == 2) o_color = vec4(v_color.rgb, 1.0) * (v_color.a * t.r);
+    else o_color = t * vec4(v_color.rgb * v_color.a, v_color.a);
+}
+)GLSL";
+
 }  // namespace frontend

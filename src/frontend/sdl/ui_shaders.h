@@ -17,6 +17,12 @@ constexpr int kShade = 8;    // soft top-lit gradient
 }  // namespace ui_flags
 
 extern const char* const kUiVertexShader;
+// Every shape and effect; with ZF_ICONS defined, the icons too.
 extern const char* const kUiFragmentShader;
+// Rectangles, rounded rectangles and circles, filled whole, with their soft shadows and the
+// top-lit shade: most of what covers the screen (backgrounds, panels, bars).
+extern const char* const kUiPlainFragmentShader;
+// Texts and raw images.
+extern const char* const kUiTextureFragmentShader;
 
 }  // namespace frontend

@@ -24,7 +24,8 @@ TEST(ModelPoseTest, StateNamesChooseTheMotion) {
                  {"HitAttack", PoseKind::Attack}, {"Hit", PoseKind::Hit},
                  {"TakeDamage", PoseKind::Hit},   {"Death", PoseKind::Die},
                  {"DeathHit", PoseKind::Die},     {"Victory", PoseKind::Celebrate},
-                 {"Jump", PoseKind::Celebrate},   {"Sleep", PoseKind::Idle}};
+                 {"Jump", PoseKind::Celebrate},   {"Sleep", PoseKind::Idle},
+                 {"Open", PoseKind::None},        {"Shake", PoseKind::None}};
     for (const Case& c : cases)
         EXPECT_EQ(PoseKindOf(c.name), c.kind) << c.name;
 }
@@ -51,6 +52,10 @@ TEST(ModelPoseTest, EachMotionMovesTheModelItsWay) {
     EXPECT_NE(top.y, 1.0f);
     EXPECT_NEAR(top.y, 1.0f, 0.05f);
     EXPECT_FLOAT_EQ(PoseFor(PoseKind::Idle, 1, 1).flash, 0);
+    // A state of no known motion leaves the object where its scene put it.
+    const ModelPose none = PoseFor(PoseKind::None, 0.7f, 0.3f);
+    EXPECT_EQ(none.offset, engine::Matrix4(1));
+    EXPECT_FLOAT_EQ(none.flash, 0);
 }
 
 }  // namespace

@@ -42,19 +42,23 @@ PoseKind PoseKindOf(std::string_view stateName) {
         {PoseKind::Hit, {"hit", "hurt", "damage", "stun", "", ""}},
         {PoseKind::Run, {"run", "walk", "move", "chase", "", ""}},
         {PoseKind::Celebrate, {"win", "victory", "dance", "happy", "celebrate", "jump"}},
+        {PoseKind::Idle, {"idle", "rest", "sleep", "stand", "breath", ""}},
     };
+    if (lower.empty()) return PoseKind::Idle;
     for (const Rule& rule : rules) {
         for (std::string_view word : rule.words) {
             if (!word.empty() && Contains(lower, word)) return rule.kind;
         }
     }
-    return PoseKind::Idle;
+    return PoseKind::None;
 }
 
 ModelPose PoseFor(PoseKind kind, float seconds, float normalized) {
     ModelPose pose;
     Matrix4& m = pose.offset;
     switch (kind) {
+        case PoseKind::None:
+            break;
         case PoseKind::Idle: {
             const float breath = std::sin(seconds * 2 * kPi / 1.8f);
             m = glm::scale(Matrix4(1),

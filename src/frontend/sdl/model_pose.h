@@ -9,7 +9,10 @@
 //   die, death, dead, lose       falling onto its side and staying there
 //   win, victory, dance, happy,
 //   celebrate, jump              hopping
-//   anything else (idle)         slow breathing
+//   idle, rest, sleep, stand,
+//   breathe, or no name          slow breathing
+//   anything else (a door's
+//   "Open", a chest's "Shake")   nothing: the object moves as its scene moves it
 #pragma once
 
 #include <string_view>
@@ -18,7 +21,7 @@
 
 namespace frontend {
 
-enum class PoseKind { Idle, Run, Attack, Hit, Die, Celebrate };
+enum class PoseKind { None, Idle, Run, Attack, Hit, Die, Celebrate };
 
 PoseKind PoseKindOf(std::string_view stateName);
 

@@ -372,6 +372,7 @@ void SceneRenderer::Gather(engine::RenderWorld& world) {
         p.toWorld = t.localToWorldMatrix();
         p.fromWorld = glm::inverse(p.toWorld);
         p.pose = PoseFor(PoseKindOf(a->currentStateName()), a->timeInState(), a->normalizedTime());
+        if (!modelMotion_) p.pose.offset = Matrix4(1);
         posed[&a->gameObject()] = p;
     }
     for (engine::Renderer* r : world.renderers()) {

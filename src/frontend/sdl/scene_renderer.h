@@ -44,6 +44,11 @@ class SceneRenderer {
     // The GL texture of a render texture (made, cleared, on first use; 0 for no texture).
     GLuint TextureFor(const engine::TextureRef& ref);
 
+    // Whether models move with their animator's state (model_pose.h). A game whose scenes
+    // move their models' parts from the animator state themselves turns this off, so the two
+    // motions do not add up; the hit flash stays.
+    void SetModelMotion(bool on) { modelMotion_ = on; }
+
     int lastDrawCalls() const { return drawCalls_; }
     bool lastHadShadows() const { return shadowsOn_; }
 
@@ -102,6 +107,7 @@ class SceneRenderer {
     GLuint particleVao_ = 0, particleVbo_ = 0;
     GLuint shadowFbo_ = 0, shadowTexture_ = 0;
     int shadowSize_ = 1024;
+    bool modelMotion_ = true;
     std::unordered_map<int32_t, Target> targets_;
 
     // This frame.

@@ -136,6 +136,7 @@ bool Window::Open(const WindowOptions& options) {
         Close();
         return false;
     }
+    scene_->SetModelMotion(options.modelMotion);
     ui_ = std::make_unique<UiRenderer>();
     if (!ui_->Init(dialect, *fonts_)) {
         error_ = ui_->error();

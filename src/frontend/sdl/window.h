@@ -54,6 +54,9 @@ struct WindowOptions {
     float safeInsetLeft = 0, safeInsetBottom = 0, safeInsetRight = 0, safeInsetTop = 0;
     float maxDelta = 1.0f / 3.0f;  // the runtime never steps more than this
     bool audio = true;             // open an audio device (silently none when there is none)
+    // Models move with their animator's state (see SceneRenderer::SetModelMotion): off for
+    // scenes that pose their models' parts themselves.
+    bool modelMotion = true;
 
     // When set, the last frame drawn is written there as a PNG (the game viewport only)
     // when the loop ends.

@@ -260,6 +260,17 @@ TEST_F(WindowTest, ArenaDrawsModelsShadowsParticlesAndAPreviewTexture) {
         }
     EXPECT_GT(furPixels, 20);
     EXPECT_GT(scene.burst->particleCount(), 0);
+
+    // Under a bright sky and a strong sun (the level scenes' light), sunlit sand keeps its
+    // colour instead of burning to white: blue stays well under red, as in the material.
+    engine::RenderSettings::SetAmbientLight({0.55f, 0.58f, 0.65f});
+    engine::GameObject::Find("Sun")->GetComponent<engine::Light>()->SetIntensity(1.1f);
+    Frames(1);
+    const RgbaImage bright = Shot("arena_bright.png");
+    const Rgb sand = PixelAt(bright, sx, sy);
+    EXPECT_LT(sand.r, 252);
+    EXPECT_NEAR(static_cast<float>(sand.b) / static_cast<float>(sand.r), 0.6f / 0.93f, 0.1f)
+        << sand.r << "," << sand.g << "," << sand.b;
 }
 
 TEST(RunWindowTest, RunsFramesAndWritesTheScreenshot) {

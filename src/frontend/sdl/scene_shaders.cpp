@@ -96,6 +96,11 @@ void main() {
     float edge = 1.0 - max(dot(n, v), 0.0);
     float rim = edge * edge * edge * 0.22;
     vec3 color = albedo * light + rim * mix(u_skyAmbient, vec3(1.0), 0.5) + u_emission;
+    // A soft shoulder instead of clipping: a bright scene's sunlit sand keeps its colour
+    // rather than burning to white. The whole colour is scaled, so the hue stays.
+    float peak = max(color.r, max(color.g, color.b));
+    float over = max(peak - 0.72, 0.0);
+    color *= (min(peak, 0.72) + over / (1.0 + over / 0.28)) / max(peak, 1e-4);
     color = mix(color, vec3(1.0), u_flash);
 #if defined(ZF_FOG_LINEAR)
     float f = clamp((length(toCamera) - u_fogParams.x) / max(u_fogParams.y - u_fogParams.x, 1e-4),

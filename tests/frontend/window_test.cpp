@@ -289,6 +289,7 @@ TEST(RunWindowTest, RunsFramesAndWritesTheScreenshot) {
     int calls = 0;
     const RunResult result = RunWindow(world.runtime(), options, [&] { return ++calls < 100; });
     ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_TRUE(result.opened);
     EXPECT_EQ(result.frames, 4);
     EXPECT_EQ(calls, 4);
     EXPECT_EQ(engine::Time::frameCount(), 4);
@@ -306,6 +307,14 @@ TEST(RunWindowTest, RunsFramesAndWritesTheScreenshot) {
     const RunResult stopped = RunWindow(world.runtime(), options, [&] { return ++calls < 3; });
     EXPECT_TRUE(stopped.ok);
     EXPECT_EQ(stopped.frames, 2);
+
+    // A screenshot that cannot be written fails the run, with the reason.
+    options.maxFrames = 1;
+    options.screenshotPath = (ShotPath("no-such-folder") / "x" / "shot.png").string();
+    const RunResult unwritten = RunWindow(world.runtime(), options, nullptr);
+    EXPECT_TRUE(unwritten.opened);
+    EXPECT_FALSE(unwritten.ok);
+    EXPECT_NE(unwritten.error.find("screenshot"), std::string::npos) << unwritten.error;
     engine::Screen::SetResolution(1080, 1920);
 }
 

@@ -343,6 +343,7 @@ RunResult RunWindow(engine::Runtime& runtime, const WindowOptions& options,
         result.error = window.error();
         return result;
     }
+    result.opened = true;
     window.Attach(runtime);
     using Clock = std::chrono::steady_clock;
     const bool fixed = options.fixedDelta > 0;

@@ -81,6 +81,7 @@ struct WindowOptions {
 
 struct RunResult {
     bool ok = false;
+    bool opened = false;  // the window opened (false: nothing ran; a caller may go headless)
     std::string error;    // why the window could not run, or the screenshot failed
     int64_t frames = 0;   // frames stepped
     bool closed = false;  // the user closed the window

@@ -3,21 +3,21 @@
 // settings, script or content (the reason on stderr), 3 a script step failed.
 #include <csignal>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "app/autoplay.h"
 #include "app/command_line.h"
 #include "app/game_session.h"
+#include "frontend/sdl/sdl_url_opener.h"
+#include "frontend/sdl/window.h"
+#include "platform/services/services.h"
 
 namespace {
 
 void OnStopSignal(int) {
     app::GameSession::RequestStop();
-}
-
-int NotAvailableYet(const char* option) {
-    std::fprintf(stderr, "zoofight: %s is not available yet\n", option);
-    return 2;
 }
 
 int StartFailed(const std::string& error) {
@@ -33,41 +33,77 @@ int RunHeadless(app::GameSession& session) {
     return session.Finish();
 }
 
-// --autoplay N: a bot plays N levels as a player would, taking its turn before each frame of
-// the fixed-step loop (as fast as the machine allows). It prints a line per level and a
-// summary on stdout. Once the window front end is in, a run without --headless plays in the
-// window the same way: RunWindow(..., [&] { return session.PerFrame() && bot.Tick(); }).
+// Starts a window run: the services get the desktop's address opener.
+bool StartWindowed(app::GameSession& session, std::string* error) {
+    if (!session.Start(app::FrontEnd::Window, error)) return false;
+    engine::Services::Get().SetUrlOpener(std::make_unique<frontend::SdlUrlOpener>());
+    return true;
+}
+
+// Runs the window until perFrame says stop or the player closes it. When no window opens the
+// run goes on headless, saying why in one line.
+void RunInWindow(app::GameSession& session, const frontend::WindowOptions& options,
+                 const std::function<bool()>& alsoPerFrame) {
+    const frontend::RunResult r = frontend::RunWindow(session.runtime(), options, [&] {
+        return session.PerFrame() && (!alsoPerFrame || alsoPerFrame());
+    });
+    if (!r.opened) {
+        std::fprintf(stderr, "zoofight: no window (%s); running headless\n", r.error.c_str());
+        session.RunHeadless(alsoPerFrame);
+    } else if (!r.ok) {
+        std::fprintf(stderr, "zoofight: %s\n", r.error.c_str());
+    }
+}
+
+// --autoplay N: a bot plays N levels as a player would, taking its turn before each frame. It
+// prints a line per level and a summary on stdout. Headless, frames run at the fixed step as
+// fast as the machine allows; on a display, in the window in real time.
 int RunAutoplay(app::GameSession& session, int levels) {
-    if (!session.plan().options.headless && app::DisplayNamed())
-        std::fprintf(stderr,
-                     "zoofight: the window front end is not available yet; autoplay runs "
-                     "headless\n");
+    const app::Options& o = session.plan().options;
+    const bool windowed = !o.headless && app::DisplayNamed();
     std::string error;
-    if (!session.Start(app::FrontEnd::Headless, &error)) return StartFailed(error);
+    if (!(windowed ? StartWindowed(session, &error)
+                   : session.Start(app::FrontEnd::Headless, &error)))
+        return StartFailed(error);
     AutoplayBot::Skill skill = AutoplayBot::Skill::Regular();
-    if (const auto& seed = session.plan().options.seed) skill.seed = *seed;
+    if (o.seed) skill.seed = *o.seed;
     AutoplayBot bot(levels, skill);
-    session.RunHeadless([&] { return bot.Tick(); });
+    auto turn = [&] { return bot.Tick(); };
+    if (windowed)
+        RunInWindow(session, frontend::WindowOptions{}, turn);
+    else
+        session.RunHeadless(turn);
     bot.PrintSummary();
     const int code = session.Finish();
     return code != 0 ? code : bot.exitCode();
 }
 
-// A window on a display. The window front end plugs in here:
-//   if (!session.Start(app::FrontEnd::Window, &error)) return StartFailed(error);
-//   frontend::WindowOptions window;              // screenshot: window.screenshotPath = file
-//   auto r = frontend::RunWindow(session.runtime(), window, [&] { return session.PerFrame(); });
-//   if (!r.ok) { report r.error; }  // no window: say so, fall back to RunHeadless
-//   return session.Finish();
-// Until then the game says so in one line and runs headless.
+// A window on a display, in real time.
 int RunWindowed(app::GameSession& session) {
-    std::fprintf(stderr, "zoofight: the window front end is not available yet; running headless\n");
-    return RunHeadless(session);
+    std::string error;
+    if (!StartWindowed(session, &error)) return StartFailed(error);
+    RunInWindow(session, frontend::WindowOptions{}, {});
+    return session.Finish();
 }
 
-// --screenshot FILE: one rendered frame saved as a PNG; needs the window front end.
-int RunScreenshot(app::GameSession&, const std::string& /*file*/) {
-    return NotAvailableYet("--screenshot");
+// --screenshot FILE: runs in a window at the fixed step of --fps until the script ends or
+// --quit-after has passed (with neither, one second of game loop), then saves the last frame
+// as a PNG. No window, or a file that cannot be written, ends the run with exit code 2.
+int RunScreenshot(app::GameSession& session, const std::string& file) {
+    const app::Options& o = session.plan().options;
+    std::string error;
+    if (!StartWindowed(session, &error)) return StartFailed(error);
+    frontend::WindowOptions options = frontend::ScreenshotWindowOptions(file, o.fps);
+    if (!session.script() && o.quitAfter <= 0) options.maxFrames = o.fps;
+    const frontend::RunResult r =
+        frontend::RunWindow(session.runtime(), options, [&] { return session.PerFrame(); });
+    const int code = session.Finish();
+    if (!r.ok) {
+        std::fprintf(stderr, "zoofight: --screenshot %s: %s\n", file.c_str(),
+                     r.error.empty() ? "no window could be opened" : r.error.c_str());
+        return 2;
+    }
+    return code;
 }
 
 // The one place where a run meets its front end and mode.

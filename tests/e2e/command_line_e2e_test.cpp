@@ -57,15 +57,6 @@ TEST_F(GameCommandLineTest, HelpListsTheFlagsAndBadCommandLinesExitWithTwo) {
     }
 }
 
-TEST_F(GameCommandLineTest, OptionsOfLaterFeaturesAreRefusedForNow) {
-    for (const auto& [args, reason] : std::vector<std::pair<std::vector<std::string>, std::string>>{
-             {{"--screenshot", "shot.png"}, "zoofight: --screenshot is not available yet"}}) {
-        const GameRun r = folder.RunHeadless(args);
-        EXPECT_EQ(r.exitCode, 2);
-        EXPECT_EQ(r.CountErr({reason}), 1) << r.err;
-    }
-}
-
 TEST_F(GameCommandLineTest, WithoutADisplayTheGameRunsHeadlessAndSaysSoOnce) {
     const GameRun r = RunGame({"--data-dir", folder.data(), "--quit-after", "0.1"},
                               {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}});

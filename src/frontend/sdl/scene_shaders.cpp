@@ -53,13 +53,12 @@ float Shadow(vec3 n, vec3 l) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0015 + 0.003 * (1.0 - max(dot(n, l), 0.0));
     float z = p.z - bias;
-    // Four bilinear comparisons on a rotated grid: sixteen texels, softly weighted.
-    vec2 t = u_shadowTexel * 1.6;
-    float sum = texture(u_shadowMap, vec3(p.xy + vec2(-0.4, -1.0) * t, z)) +
-                texture(u_shadowMap, vec3(p.xy + vec2(1.0, -0.4) * t, z)) +
-                texture(u_shadowMap, vec3(p.xy + vec2(0.4, 1.0) * t, z)) +
-                texture(u_shadowMap, vec3(p.xy + vec2(-1.0, 0.4) * t, z));
-    return sum * 0.25;
+    // Two bilinear comparisons a texel and a half apart across the diagonal: eight texels,
+    // softly weighted (each lookup costs a software rasteriser dearly on every pixel).
+    vec2 t = u_shadowTexel * 0.75;
+    float sum = texture(u_shadowMap, vec3(p.xy + vec2(-1.0, -0.6) * t, z)) +
+                texture(u_shadowMap, vec3(p.xy + vec2(1.0, 0.6) * t, z));
+    return sum * 0.5;
 #else
     return 1.0;
 #endif

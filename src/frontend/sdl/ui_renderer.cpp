@@ -76,8 +76,9 @@ int ProgramIndexFor(const Params& p) {
     if (IsIcon(shape)) return 3;
     const bool plainShape = shape == SpriteShape::Rect || shape == SpriteShape::RoundedRect ||
                             shape == SpriteShape::Circle;
-    const bool effects = (p.flags & (ui_flags::kButton | ui_flags::kSlashed)) != 0 ||
-                         p.fill[0] >= 0 || p.thickness > 0;
+    if (p.fill[0] >= 0) return 4;
+    const bool effects =
+        (p.flags & (ui_flags::kButton | ui_flags::kSlashed)) != 0 || p.thickness > 0;
     return plainShape && !effects ? 0 : 2;
 }
 
@@ -104,6 +105,8 @@ GlProgram& UiRenderer::ProgramOf(Program program) {
             return texture_;
         case Program::Basic:
             return basic_;
+        case Program::Fills:
+            return fills_;
         case Program::Icons:
             break;
     }
@@ -123,7 +126,12 @@ bool UiRenderer::Init(GlDialect dialect, FontLibrary& fonts) {
         error_ = "UI shader: " + basic_.error();
         return false;
     }
-    if (!icons_.Compile(dialect, kUiVertexShader, kUiFragmentShader, "#define ZF_ICONS\n")) {
+    if (!fills_.Compile(dialect, kUiVertexShader, kUiFragmentShader, "#define ZF_FILLS\n")) {
+        error_ = "UI fill shader: " + fills_.error();
+        return false;
+    }
+    if (!icons_.Compile(dialect, kUiVertexShader, kUiFragmentShader,
+                        "#define ZF_ICONS\n#define ZF_FILLS\n")) {
         error_ = "UI icon shader: " + icons_.error();
         return false;
     }
@@ -447,7 +455,7 @@ void UiRenderer::Flush(int width, int height) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (const GlProgram* program : {&plain_, &texture_, &basic_, &icons_}) {
+    for (const GlProgram* program : {&plain_, &texture_, &basic_, &icons_, &fills_}) {
         program->Use();
         glUniform2f(program->Uniform("u_screen"), static_cast<float>(width),
                     static_cast<float>(height));

@@ -62,8 +62,9 @@ class UiRenderer {
     // Which program draws a quad. A software rasteriser pays for the whole shader on every
     // pixel it covers, so each quad gets the smallest that can draw it: whole rectangles,
     // rounded rectangles and circles (Plain), texts and raw images (Texture), the other
-    // built-in shapes and effects (Basic: buttons, fills, rings, outlines), icons (Icons).
-    enum class Program { Plain, Texture, Basic, Icons };
+    // built-in shapes and effects (Basic: buttons, rings, outlines), the same with partial
+    // fills (Fills), icons (Icons).
+    enum class Program { Plain, Texture, Basic, Icons, Fills };
     struct Command {
         Program program;
         GLuint texture;
@@ -80,7 +81,7 @@ class UiRenderer {
     void PushQuad(GLuint texture, const UiVertex (&v)[4], Program program);
     GlProgram& ProgramOf(Program program);
 
-    GlProgram plain_, texture_, basic_, icons_;
+    GlProgram plain_, texture_, basic_, icons_, fills_;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     std::unique_ptr<TextTextureCache> text_;
     TextureResolver resolver_;

@@ -393,6 +393,7 @@ void main() {
         cov = clamp(0.5 - px, 0.0, 1.0);
     }
 
+#ifdef ZF_FILLS
     // Filled images show part of the sprite.
     int method = int(v_fill.x + 0.5 * sign(v_fill.x));
     if (method >= 0) {
@@ -416,6 +417,7 @@ void main() {
         }
         cov *= clamp(0.5 - cut, 0.0, 1.0);
     }
+#endif
     if ((flags & 8) != 0 && mode == 0 && (flags & 2) == 0) {
         float vy = clamp(v_local.y / max(v_half.y, 1e-4) * 0.5 + 0.5, 0.0, 1.0);
         tone *= mix(0.93, 1.05, vy);

@@ -17,7 +17,7 @@ constexpr int kShade = 8;    // soft top-lit gradient
 }  // namespace ui_flags
 
 extern const char* const kUiVertexShader;
-// Every shape and effect; with ZF_ICONS defined, the icons too.
+// Every shape and effect; with ZF_FILLS, partly filled images; with ZF_ICONS, the icons.
 extern const char* const kUiFragmentShader;
 // Rectangles, rounded rectangles and circles, filled whole, with their soft shadows and the
 // top-lit shade: most of what covers the screen (backgrounds, panels, bars).

@@ -40,6 +40,13 @@ bool StartWindowed(app::GameSession& session, std::string* error) {
     return true;
 }
 
+// The game's models pose their own parts from their animators, so the renderer draws them as
+// they stand (its hit flash stays).
+frontend::WindowOptions GameWindow(frontend::WindowOptions options = {}) {
+    options.modelMotion = false;
+    return options;
+}
+
 // Runs the window until perFrame says stop or the player closes it. When no window opens the
 // run goes on headless, saying why in one line.
 void RunInWindow(app::GameSession& session, const frontend::WindowOptions& options,
@@ -70,7 +77,7 @@ int RunAutoplay(app::GameSession& session, int levels) {
     AutoplayBot bot(levels, skill);
     auto turn = [&] { return bot.Tick(); };
     if (windowed)
-        RunInWindow(session, frontend::WindowOptions{}, turn);
+        RunInWindow(session, GameWindow(), turn);
     else
         session.RunHeadless(turn);
     bot.PrintSummary();
@@ -82,7 +89,7 @@ int RunAutoplay(app::GameSession& session, int levels) {
 int RunWindowed(app::GameSession& session) {
     std::string error;
     if (!StartWindowed(session, &error)) return StartFailed(error);
-    RunInWindow(session, frontend::WindowOptions{}, {});
+    RunInWindow(session, GameWindow(), {});
     return session.Finish();
 }
 
@@ -93,7 +100,7 @@ int RunScreenshot(app::GameSession& session, const std::string& file) {
     const app::Options& o = session.plan().options;
     std::string error;
     if (!StartWindowed(session, &error)) return StartFailed(error);
-    frontend::WindowOptions options = frontend::ScreenshotWindowOptions(file, o.fps);
+    frontend::WindowOptions options = GameWindow(frontend::ScreenshotWindowOptions(file, o.fps));
     if (!session.script() && o.quitAfter <= 0) options.maxFrames = o.fps;
     const frontend::RunResult r =
         frontend::RunWindow(session.runtime(), options, [&] { return session.PerFrame(); });

@@ -7,19 +7,15 @@
 #include "platform/ui/ui.h"
 #include "services/ads_manager.h"
 #include "services/global_data_manager.h"
-#include "support/game_world.h"
+#include "support/level_world.h"
 #include "ui/canvas_manager.h"
 
 namespace {
 
-class LevelSmoke : public engine::testing::GameWorld {
+// A first-time player's save: the level scenes as a new player meets them.
+class LevelSmoke : public engine::testing::LevelWorld {
   protected:
-    void SetUp() override {
-        StartAnalytics();
-        auto& keep = engine::GameObject::Create("Services");
-        keep.AddComponent<AdsManager>();
-        keep.AddComponent<GlobalDataManager>().SetIsTestGame(true);
-    }
+    LevelSmoke() : LevelWorld(StartSave::Fresh) {}
 };
 
 TEST_F(LevelSmoke, Level0PlaysThrough) {

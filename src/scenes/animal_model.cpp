@@ -147,8 +147,9 @@ GameObject& BuildAnimalModel(const AnimalLook& look, const std::string& name, Tr
         const Vector3 at{side * 0.24f * headExtent.x, 0.1f * headExtent.y, 0.45f * headExtent.z};
         GameObject& eye = Visual(side > 0 ? "EyeR" : "EyeL", h, PrimitiveType::Sphere,
                                  Vector3(look.eyeSize), eyeMat, at);
-        Visual("Shine", eye.transform(), PrimitiveType::Sphere, Vector3(0.35f), shine,
-               {0.15f, 0.2f, 0.4f});
+        // A glint on the eye, sized and placed in eye diameters (mesh sizes are in metres).
+        Visual("Shine", eye.transform(), PrimitiveType::Sphere, Vector3(0.35f * look.eyeSize),
+               shine, Vector3(0.15f, 0.2f, 0.4f) * look.eyeSize);
     }
     if (look.snout) b.Shape("Snout", h, *look.snout);
     if (look.nose) b.Shape("Nose", h, *look.nose);

@@ -55,13 +55,14 @@ engine::Prefab ShopCellTemplate(const content::PanelContent& panels) {
         cell._imgBGLock = background("ImgBGLock", palette::kCardLocked);
 
         GameObject& preview =
-            MakeRect("Preview", visual.transform(), {0.5f, 1}, {0, -86}, {172, 136});
+            MakeRect("Preview", visual.transform(), {0.5f, 1}, {0, -80}, {172, 128});
         cell._image = preview.AddComponent<RawImage>();
-        cell._imgLock = Icon("ImgLock", visual.transform(), {0.5f, 1}, {0, -86}, 84,
+        cell._imgLock = Icon("ImgLock", visual.transform(), {0.5f, 1}, {0, -80}, 84,
                              SpriteShape::Lock, Color{1, 1, 1, 0.95f})
                             .gameObject();
-        cell._txtLevel = Label("TxtLevel", visual.transform(), {0.5f, 1}, {0, -172}, {190, 40},
-                               "Level 1", 30, TextAnchor::MiddleCenter, palette::kPanelDark);
+        // Between the preview and the level-up button at the bottom.
+        cell._txtLevel = Label("TxtLevel", visual.transform(), {0.5f, 1}, {0, -160}, {190, 32},
+                               "Level 1", 28, TextAnchor::MiddleCenter, palette::kPanelDark);
 
         Ref<ItemCharacterUI> ref(cell);
         engine::Button& levelUp = parts::Button("BtnLevelUp", visual.transform(), {0.5f, 0},
@@ -101,13 +102,11 @@ void BuildShopPanel(engine::Transform& canvasRoot, CanvasManager& canvas,
     Transform& root = panel.transform();
     canvas._zooShopPanel = panel;
 
-    Label("Title", root, {0.5f, 1}, {0, -100}, {700, 110}, "COLLECTION", 80);
+    // The level's coin bar stays on top at the top left; the title sits between it and the
+    // close button.
+    Label("Title", root, {0.5f, 1}, {90, -100}, {600, 110}, "COLLECTION", 68);
     IconButton("BtnZooShop_Close", root, {1, 1}, {-90, -100}, {120, 120}, palette::kRed,
                SpriteShape::Cross, Call(canvas, &CanvasManager::BtnZooShop_Close_Click));
-    GameObject& coins = Panel("Coins", root, {0, 1}, {190, -100}, {300, 90}, palette::kPanelDark);
-    Icon("CoinIcon", coins.transform(), {0, 0.5f}, {46, 0}, 64, SpriteShape::Coin, palette::kGold);
-    canvas._listTextCoin.emplace_back(
-        &Label("TxtCoin", coins.transform(), {0.5f, 0.5f}, {30, 0}, {200, 80}, "0", 48));
 
     // Tabs: the shown tab's control hides and uncovers the static "selected" look under it.
     auto tab = [&](const std::string& name, float x, const std::string& label,

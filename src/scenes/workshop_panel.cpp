@@ -109,7 +109,8 @@ void BuildWorkshopPanel(engine::Transform& canvasRoot, CanvasManager& canvas,
     Transform& root = panel.transform();
     canvas._hybridPanel = panel;
 
-    Label("Title", root, {0.5f, 1}, {0, -100}, {700, 110}, "HYBRID LAB", 80);
+    // Between the level's coin bar (top left, on top) and the close button.
+    Label("Title", root, {0.5f, 1}, {90, -100}, {600, 110}, "HYBRID LAB", 68);
     canvas._btnCloseHybridPanel =
         IconButton("BtnHybrid_Close", root, {1, 1}, {-90, -100}, {120, 120}, palette::kRed,
                    SpriteShape::Cross, Call(canvas, &CanvasManager::BtnHybrid_Close_Click));

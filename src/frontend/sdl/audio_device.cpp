@@ -1,10 +1,30 @@
 #include "frontend/sdl/audio_device.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/runtime/log.h"
 
 namespace frontend {
+namespace {
+
+// Whether this machine has anything to play sound on: a sound server's socket or a sound card.
+// Without one SDL's ALSA backend fills the console with the sound library's errors before it
+// gives up, so the game goes silent at once instead. SDL_AUDIODRIVER, when set, always wins.
+bool SoundOutputPlausible() {
+    namespace fs = std::filesystem;
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
+    std::error_code ec;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+        const fs::path dir(runtime);
+        if (fs::exists(dir / "pulse" / "native", ec) || fs::exists(dir / "pipewire-0", ec))
+            return true;
+    }
+    return fs::exists("/dev/snd", ec) && !fs::is_empty("/dev/snd", ec);
+}
+
+}  // namespace
 
 AudioDevice::~AudioDevice() {
     Close();
@@ -12,6 +32,10 @@ AudioDevice::~AudioDevice() {
 
 bool AudioDevice::Open() {
     Close();
+    if (!SoundOutputPlausible()) {
+        engine::Log::Info("audio: none (no sound server or sound card)");
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         engine::Log::Info(std::string("audio: none (") + SDL_GetError() + ")");
         return false;

@@ -107,6 +107,9 @@ void AutoplayBot::OnSceneChanged() {
     levelStart_ = -1;
     coinsAtStart_ = PlayerPrefManager::PlayerCoin();
     revives_ = 0;
+    levelUps_ = 0;
+    shopVisited_ = false;
+    shopping_ = false;
     finished_ = false;
     paid_ = false;
     paidAt_ = -1;
@@ -127,6 +130,7 @@ void AutoplayBot::Finish(bool won) {
     const double end = won && paidAt_ >= 0 ? paidAt_ : Now();
     r.seconds = levelStart_ >= 0 ? end - levelStart_ : 0;
     r.revives = revives_;
+    r.levelUps = levelUps_;
     r.coins = won ? PlayerPrefManager::PlayerCoin() - coinsAtStart_ : 0;
     results_.push_back(r);
     const std::string revives = r.revives == 1 ? "1 revive" : fmt::format("{} revives", r.revives);
@@ -142,17 +146,20 @@ std::string AutoplayBot::Summary() const {
     int won = 0;
     double seconds = 0;
     int64_t coins = 0;
+    int levelUps = 0;
     for (const LevelResult& r : results_) {
         won += r.won ? 1 : 0;
+        levelUps += r.levelUps;
         seconds += r.seconds;
         coins += r.coins;
     }
     const int n = static_cast<int>(results_.size());
     const int lost = n - won;
     return fmt::format(
-        "autoplay: {} level{}, {} won, {} lost ({}% won), {:.1f} s a level, +{} coins", n,
-        n == 1 ? "" : "s", won, lost, n ? (100 * won + n / 2) / n : 0, n ? seconds / n : 0.0,
-        coins);
+        "autoplay: {} level{}, {} won, {} lost ({}% won), {:.1f} s a level, +{} coins, {} "
+        "level-up{}",
+        n, n == 1 ? "" : "s", won, lost, n ? (100 * won + n / 2) / n : 0, n ? seconds / n : 0.0,
+        coins, levelUps, levelUps == 1 ? "" : "s");
 }
 
 bool AutoplayBot::Tick() {
@@ -264,9 +271,23 @@ bool AutoplayBot::Tick() {
         return true;
     }
 
+    if (shopping_) {
+        Shop(now);
+        return true;
+    }
+
     if (AnswerSidePanels(now)) return true;
 
     if (Active(cm->_startPanel)) {
+        if (!shopVisited_ && WantsToShop()) {
+            shopVisited_ = true;
+            levelBeforeShop_ = PlayerPrefManager::GetLevelChar(PlayerPrefManager::CharSelectID());
+            if (Click("BtnOpenShop")) {
+                shopping_ = true;
+                nextAction_ = now + 0.6;
+                return true;
+            }
+        }
         if (Click("StartPanel")) {
             if (levelStart_ < 0) levelStart_ = now;
             nextAction_ = now + 0.5;

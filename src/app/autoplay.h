@@ -4,12 +4,16 @@
 // next frames: it presses start, swipes up to attack, swipes down to dodge at the moment the
 // warning sign announces (the strike comes a second after the sign), takes boosters, the
 // special skill and revives only when a rewarded video is available, collects the plain
-// reward, and replays after a loss. Its time is the game loop's real time, so a headless run
+// reward, and replays after a loss. Before pressing start it spends its coins as a player
+// would: once per level, when it has the price of the fighter's next level and a reserve to
+// spare, it opens the collection shop from the start panel, levels the chosen animal up with
+// the cell's level-up button while the coins last above the reserve, and closes the shop
+// (autoplay_shop.cpp). Its time is the game loop's real time, so a headless run
 // at fixed steps plays as fast as the machine allows. It prints a line per level and, at the
 // end, a summary:
 //   level 3 won in 41.2 s, +150 coins, 2 revives
 //   level 4 lost in 28.0 s, 1 revive
-//   autoplay: 12 levels, 11 won, 1 lost (92% won), 38.5 s a level, +1630 coins
+//   autoplay: 12 levels, 11 won, 1 lost (92% won), 38.5 s a level, +1630 coins, 2 level-ups
 // A level's time runs from the start press to the payment (or to the replay after a loss).
 #pragma once
 
@@ -32,6 +36,8 @@ class AutoplayBot {
         float attackGapMin = 0.12f;  // seconds between the end of one attack and the next swipe
         float attackGapMax = 0.4f;
         uint64_t seed = 1;  // the bot's own choices; the game's random sequence is apart
+        // Coins it keeps when levelling its fighter up; negative: it never spends.
+        int32_t coinReserve = 300;
 
         // Someone on their first levels: late or early on many strikes, slower swipes.
         static Skill Novice() { return {0.25f, 0.3f, 0.25f, 0.7f, 1}; }
@@ -45,6 +51,7 @@ class AutoplayBot {
         double seconds = 0;
         int32_t coins = 0;
         int32_t revives = 0;
+        int32_t levelUps = 0;  // the fighter's level-ups bought before this level's start
     };
 
     explicit AutoplayBot(int levels);
@@ -78,6 +85,10 @@ class AutoplayBot {
     // The rate-us prompt, the bonus level offer and the collection tutorials; true when the
     // frame went to them (autoplay_side_panels.cpp).
     bool AnswerSidePanels(double now);
+    // The collection shop before the start (autoplay_shop.cpp): WantsToShop says whether this
+    // level's visit is due; Shop answers the open shop, one tap a call.
+    bool WantsToShop() const;
+    void Shop(double now);
     void OnSceneChanged();
     void Finish(bool won);
     void Print(const std::string& line) const;
@@ -97,6 +108,10 @@ class AutoplayBot {
     double levelStart_ = 0;
     int32_t coinsAtStart_ = 0;
     int32_t revives_ = 0;
+    int32_t levelUps_ = 0;
+    bool shopVisited_ = false;  // this level's visit is made (or under way)
+    bool shopping_ = false;     // the bot opened the shop and has not closed it yet
+    int32_t levelBeforeShop_ = 0;
     bool finished_ = false;
     bool paid_ = false;
     double paidAt_ = -1;

@@ -65,4 +65,56 @@ TEST_F(AutoplayTest, RevivesWhileVideosLastThenReplaysTheWorldFromItsFirstLevel)
               2u);
 }
 
+// The shop before the start: the bot keeps its reserve (300 coins unless told); level L costs
+// round(1.2^L * 200): 240, 288, 346 ... 1238 at level 10, then 1486, 1783, 2140.
+struct ShopCase {
+    const char* name;
+    int32_t animal;  // the chosen one; 4 is a hybrid, on the shop's second tab
+    int32_t coins;
+    int32_t level;
+    int32_t reserve;
+    int32_t levelAfter;
+    int32_t coinsAfter;  // before the level's earnings
+};
+
+void PrintTo(const ShopCase& c, std::ostream* os) { *os << c.name; }
+
+class AutoplayShopTest : public AutoplayTest, public ::testing::WithParamInterface<ShopCase> {};
+
+TEST_P(AutoplayShopTest, LevelsTheFighterUpWhenItCanPayAndKeepItsReserve) {
+    const ShopCase& c = GetParam();
+    PlayerPrefManager::SetDataVer(6);
+    PlayerPrefManager::SetLevelID(1);
+    PlayerPrefManager::SetTutorialControlCompleted(true);  // the start panel shows the shop
+    PlayerPrefManager::SetUnlockChar(c.animal, true);
+    PlayerPrefManager::SetCharSelectID(c.animal);
+    PlayerPrefManager::SetLevelChar(c.animal, c.level);
+    PlayerPrefManager::SetPlayerCoin(c.coins);
+    AutoplayBot::Skill skill;
+    skill.coinReserve = c.reserve;
+    AutoplayBot bot(1, skill);
+    bot.SetQuiet(true);
+    ASSERT_TRUE(Play(bot, 600));
+    ASSERT_EQ(bot.results().size(), 1u);
+    const auto& r = bot.results()[0];
+    ASSERT_TRUE(r.won) << bot.Summary();
+    EXPECT_EQ(PlayerPrefManager::GetLevelChar(c.animal), c.levelAfter);
+    EXPECT_EQ(r.levelUps, c.levelAfter - c.level);
+    // The level's line counts its earnings from the shop's closing.
+    EXPECT_GT(r.coins, 0);
+    EXPECT_EQ(PlayerPrefManager::PlayerCoin() - r.coins, c.coinsAfter);
+    for (auto& line : log().lines())
+        if (line.level >= engine::LogLevel::Warning) ADD_FAILURE() << line.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Coins, AutoplayShopTest,
+    ::testing::Values(ShopCase{"OneCoinShortOfPriceAndReserve", 0, 539, 1, 300, 1, 539},
+                      ShopCase{"PriceAndReserveExactly", 0, 540, 1, 300, 2, 300},
+                      ShopCase{"TwoLevelsTheThirdWouldDipIntoTheReserve", 0, 1000, 1, 300, 3, 472},
+                      ShopCase{"DearLevels", 0, 5000, 10, 300, 13, 493},
+                      ShopCase{"AHybridFighter", 4, 540, 1, 300, 2, 300},
+                      ShopCase{"NeverSpends", 0, 5000, 1, -1, 1, 5000}),
+    [](const ::testing::TestParamInfo<ShopCase>& info) { return std::string(info.param.name); });
+
 }  // namespace

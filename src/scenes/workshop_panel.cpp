@@ -127,6 +127,15 @@ void BuildWorkshopPanel(engine::Transform& canvasRoot, CanvasManager& canvas,
         go.transform().SetLocalScale({1.5f, 1.5f, 1.5f});
         return go.transform();
     };
+    // A round stage under the two picks and the hybrid, so the view is never an empty field.
+    GameObject& floor = GameObject::Create("HybridStageFloor", &stage.transform());
+    floor.transform().SetLocalPosition({0, -0.05f, 0});
+    floor.AddComponent<MeshRenderer>(Mesh{PrimitiveType::Cylinder, {4.0f, 0.05f, 1.3f}},
+                                     Material::Create(Color{0.46f, 0.36f, 0.78f, 1}, "StageFloor"));
+    GameObject& ring = GameObject::Create("HybridStageRing", &stage.transform());
+    ring.transform().SetLocalPosition({0, -0.07f, 0});
+    ring.AddComponent<MeshRenderer>(Mesh{PrimitiveType::Cylinder, {4.3f, 0.05f, 1.55f}},
+                                    Material::Create(Color{0.98f, 0.78f, 0.3f, 1}, "StageRing"));
     canvas._posModel3D_0 = stand("PosModel3D_0", 1);
     canvas._posModel3D_1 = stand("PosModel3D_1", -1);
     canvas._posCompleteHybrid = stand("PosCompleteHybrid", 0);

@@ -270,7 +270,8 @@ void FighterIcon(const std::string& name, Transform& parent, Vector2 pos, Color 
     GameObject& frame = MakeRect(name + "Frame", parent, {0.5f, 0.5f}, pos, {170, 170});
     AddImage(frame, Sprite::Of(SpriteShape::Circle), ring);
     GameObject& face = MakeRect(name + "Face", frame.transform(), {0.5f, 0.5f}, {0, 0}, {142, 142});
-    AddImage(face, Sprite::Of(SpriteShape::Circle), kWhite);
+    // A soft blue face, so that a white animal's paw still shows on it.
+    AddImage(face, Sprite::Of(SpriteShape::Circle), Color{0.8f, 0.87f, 0.96f, 1});
     out = &Icon(name, face.transform(), SpriteShape::Paw, {0.5f, 0.5f}, {0, 0}, {100, 100}, kInk);
 }
 
@@ -619,8 +620,8 @@ void BuildLosePanel(CanvasManager& cm, Transform& root) {
     revive.gameObject().AddComponent<UiPulse>().amplitude = 0.04f;
     OnClick(revive, &cm, &CanvasManager::BtnLosePanelRevive_Click);
 
-    Button& replay = WideButton("BtnLosePanel_Replay", l, {0.5f, 0.2f}, {0, 0}, {520, 130},
-                                {0.35f, 0.42f, 0.6f, 1}, "Replay world", 52, SpriteShape::Replay);
+    Button& replay = WideButton("BtnLosePanel_Replay", l, {0.5f, 0.2f}, {0, 0}, {600, 130},
+                                {0.35f, 0.42f, 0.6f, 1}, "Replay world", 50, SpriteShape::Replay);
     OnClick(replay, &cm, &CanvasManager::BtnLosePanel_Replay_Click);
     replay.gameObject().SetActive(false);
     cm._btnRestart = &replay.gameObject();

@@ -206,7 +206,7 @@ void BuildBonusLevelPanel(Transform& root, const content::PanelContent& panels) 
     Transform& b = box.transform();
     Label("Title", b, {0.5f, 1}, {0, -110}, {860, 120}, "BONUS LEVEL!", 88,
           TextAnchor::MiddleCenter, palette::kGold);
-    Icon("Chest", b, {0.5f, 0.5f}, {0, 120}, 300, SpriteShape::Chest, Color::White())
+    Icon("Chest", b, {0.5f, 0.5f}, {0, 120}, 300, SpriteShape::Chest, palette::kOrange)
         .gameObject()
         .AddComponent<UiPulse>();
     Label("Text", b, {0.5f, 0.5f}, {0, -110}, {820, 110}, "Watch a video to play this level", 46);

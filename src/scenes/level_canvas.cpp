@@ -270,8 +270,8 @@ void FighterIcon(const std::string& name, Transform& parent, Vector2 pos, Color 
     GameObject& frame = MakeRect(name + "Frame", parent, {0.5f, 0.5f}, pos, {170, 170});
     AddImage(frame, Sprite::Of(SpriteShape::Circle), ring);
     GameObject& face = MakeRect(name + "Face", frame.transform(), {0.5f, 0.5f}, {0, 0}, {142, 142});
-    // A soft blue face, so that a white animal's paw still shows on it.
-    AddImage(face, Sprite::Of(SpriteShape::Circle), Color{0.8f, 0.87f, 0.96f, 1});
+    // A mid-blue face, so that both near-white and near-black icons show on it.
+    AddImage(face, Sprite::Of(SpriteShape::Circle), Color{0.6f, 0.71f, 0.88f, 1});
     out = &Icon(name, face.transform(), SpriteShape::Paw, {0.5f, 0.5f}, {0, 0}, {100, 100}, kInk);
 }
 

@@ -642,9 +642,9 @@ void BoosterCard(const std::string& key, Transform& parent, float x, SpriteShape
     Icon("Icon", disc.transform(), shape, {0.5f, 0.5f}, {0, 0}, {130, 130}, tint);
     Label("Amount", c, {0.5f, 1}, {0, -270}, {280, 90}, amount, 72, tint);
     Label("What", c, {0.5f, 1}, {0, -335}, {280, 60}, what, 40, kInk);
-    buy = &WideButton("BtnBuy" + key, c, {0.5f, 0}, {0, 80}, {240, 110}, kGreen, "FREE", 46,
+    buy = &WideButton("BtnBuy" + key, c, {0.5f, 0}, {0, 80}, {260, 110}, kGreen, "FREE", 40,
                       SpriteShape::Video);
-    GameObject& mark = Panel("Used", c, {0.5f, 0}, {0, 80}, {240, 110}, kGold, 40);
+    GameObject& mark = Panel("Used", c, {0.5f, 0}, {0, 80}, {260, 110}, kGold, 40);
     Icon("Check", mark.transform(), SpriteShape::Check, {0, 0.5f}, {60, 0}, {70, 70}, kWhite);
     Label("Active", mark.transform(), {0.5f, 0.5f}, {30, 0}, {160, 100}, "ON", 50);
     mark.SetActive(false);

@@ -114,7 +114,9 @@ Button& TileButton(const std::string& name, Transform& parent, Vector2 anchor, V
     // A darker lip under the face, so the tile reads as pressable.
     Icon(name + "Icon", b.transform(), icon, {0.5f, 0.58f}, {0, 0}, {size * 0.52f, size * 0.52f},
          kWhite);
-    Label(name + "Caption", b.transform(), {0.5f, 0}, {0, 34}, {size + 40, 56}, caption, 38);
+    // Sized to fit the longest caption ("Missions") inside the tile, outlined to read on any face.
+    Label(name + "Caption", b.transform(), {0.5f, 0}, {0, 30}, {size - 12, 50}, caption, 32)
+        .SetOutlineWidth(3);
     return b;
 }
 
@@ -268,7 +270,8 @@ void FighterIcon(const std::string& name, Transform& parent, Vector2 pos, Color 
     GameObject& frame = MakeRect(name + "Frame", parent, {0.5f, 0.5f}, pos, {170, 170});
     AddImage(frame, Sprite::Of(SpriteShape::Circle), ring);
     GameObject& face = MakeRect(name + "Face", frame.transform(), {0.5f, 0.5f}, {0, 0}, {142, 142});
-    AddImage(face, Sprite::Of(SpriteShape::Circle), kWhite);
+    // A mid-blue face, so that both near-white and near-black icons show on it.
+    AddImage(face, Sprite::Of(SpriteShape::Circle), Color{0.6f, 0.71f, 0.88f, 1});
     out = &Icon(name, face.transform(), SpriteShape::Paw, {0.5f, 0.5f}, {0, 0}, {100, 100}, kInk);
 }
 
@@ -277,7 +280,7 @@ void BuildCombatHud(CanvasManager& cm, Transform& root, const LevelCanvasInput& 
     cm._combatUI = &hud;
     Transform& h = hud.transform();
 
-    GameObject& top = Panel("FightBar", h, {0.5f, 0.885f}, {0, 0}, {1030, 250}, kPanelDark, 50);
+    GameObject& top = Panel("FightBar", h, {0.5f, 0.866f}, {0, 0}, {1030, 230}, kPanelDark, 50);
     Transform& t = top.transform();
     Image* playerIcon = nullptr;
     Image* enemyIcon = nullptr;
@@ -527,22 +530,22 @@ void BuildWinPanel(CanvasManager& cm, Transform& root, const LevelCanvasInput& i
     animal.SetActive(false);
     cm._imgRaw_RewardAnimal = &animal;
 
-    GameObject& barRoot = MakeRect("RewardBar", w, {0.5f, 0.555f}, {0, 0}, {640, 70});
+    GameObject& barRoot = MakeRect("RewardBar", w, {0.5f, 0.563f}, {0, 0}, {640, 70});
     cm._imgRewardAnimalbar =
         &Bar("RewardBarBack", barRoot.transform(), {0.5f, 0.5f}, {0, 0}, {640, 70}, kOrange);
     Label("RewardBarText", barRoot.transform(), {0.5f, 0.5f}, {0, 0}, {600, 70}, "NEW ANIMAL", 40);
 
     // The level's coins.
-    GameObject& coins = Panel("RewardCoins", w, {0.5f, 0.495f}, {0, 0}, {360, 90}, kPanelDark, 45);
+    GameObject& coins = Panel("RewardCoins", w, {0.5f, 0.507f}, {0, 0}, {360, 90}, kPanelDark, 45);
     Icon("Coin", coins.transform(), SpriteShape::Coin, {0, 0.5f}, {55, 0}, {76, 76}, kGold);
     cm._txtRewardCoins.emplace_back(
         &Label("RewardCoinsText", coins.transform(), {0.5f, 0.5f}, {35, 0}, {240, 90}, "0", 58));
 
-    BuildSpinMeter(cm, *&MakeRect("SpinArea", w, {0.5f, 0.33f}, {0, 0}, {600, 360}).transform());
+    BuildSpinMeter(cm, *&MakeRect("SpinArea", w, {0.5f, 0.348f}, {0, 0}, {600, 360}).transform());
 
     // Watch a video for the multiplied coins.
     Button& next =
-        MakeButton("BtnWinPanel_AdsReward", w, {0.5f, 0.195f}, {0, 0}, {640, 170}, kGreen, "");
+        MakeButton("BtnWinPanel_AdsReward", w, {0.5f, 0.178f}, {0, 0}, {640, 170}, kGreen, "");
     next.gameObject().AddComponent<UiPulse>().amplitude = 0.03f;
     GameObject& vid = MakeRect("VideoBadge", next.transform(), {0, 0.5f}, {95, 0}, {110, 110});
     AddImage(vid, Sprite::Of(SpriteShape::Circle), {0, 0, 0, 0.25f});
@@ -554,15 +557,15 @@ void BuildWinPanel(CanvasManager& cm, Transform& root, const LevelCanvasInput& i
     cm._btnNext = &next;
 
     // Or just take the coins.
-    GameObject& collectGo = MakeRect("BtnWinPanel_Collect", w, {0.5f, 0.1f}, {0, 0}, {520, 100});
+    GameObject& collectGo = MakeRect("BtnWinPanel_Collect", w, {0.5f, 0.088f}, {0, 0}, {520, 100});
     AddImage(collectGo, Sprite::RoundedRect(50, {520, 100}), {1, 1, 1, 0.12f}, true)
         .SetType(ImageType::Sliced);
     Button& collect = collectGo.AddComponent<Button>();
-    Label("CollectLabel", collectGo.transform(), {0.5f, 0.5f}, {-70, 0}, {260, 100}, "Collect", 54,
+    Label("CollectLabel", collectGo.transform(), {0.5f, 0.5f}, {-82, 0}, {260, 100}, "Collect", 54,
           {1, 1, 1, 0.9f}, TextAnchor::MiddleRight);
     Icon("Coin", collectGo.transform(), SpriteShape::Coin, {0.5f, 0.5f}, {95, 0}, {60, 60}, kGold);
     cm._txtRewardCoins.emplace_back(&Label("CollectCoins", collectGo.transform(), {0.5f, 0.5f},
-                                           {190, 0}, {140, 100}, "0", 54, kWhite,
+                                           {202, 0}, {140, 100}, "0", 54, kWhite,
                                            TextAnchor::MiddleLeft));
     OnClick(collect, &cm, &CanvasManager::BtnWinPanel_Collect_Click);
     collectGo.SetActive(false);
@@ -617,8 +620,8 @@ void BuildLosePanel(CanvasManager& cm, Transform& root) {
     revive.gameObject().AddComponent<UiPulse>().amplitude = 0.04f;
     OnClick(revive, &cm, &CanvasManager::BtnLosePanelRevive_Click);
 
-    Button& replay = WideButton("BtnLosePanel_Replay", l, {0.5f, 0.2f}, {0, 0}, {520, 130},
-                                {0.35f, 0.42f, 0.6f, 1}, "Replay world", 52, SpriteShape::Replay);
+    Button& replay = WideButton("BtnLosePanel_Replay", l, {0.5f, 0.2f}, {0, 0}, {600, 130},
+                                {0.35f, 0.42f, 0.6f, 1}, "Replay world", 50, SpriteShape::Replay);
     OnClick(replay, &cm, &CanvasManager::BtnLosePanel_Replay_Click);
     replay.gameObject().SetActive(false);
     cm._btnRestart = &replay.gameObject();
@@ -639,9 +642,9 @@ void BoosterCard(const std::string& key, Transform& parent, float x, SpriteShape
     Icon("Icon", disc.transform(), shape, {0.5f, 0.5f}, {0, 0}, {130, 130}, tint);
     Label("Amount", c, {0.5f, 1}, {0, -270}, {280, 90}, amount, 72, tint);
     Label("What", c, {0.5f, 1}, {0, -335}, {280, 60}, what, 40, kInk);
-    buy = &WideButton("BtnBuy" + key, c, {0.5f, 0}, {0, 80}, {240, 110}, kGreen, "FREE", 46,
+    buy = &WideButton("BtnBuy" + key, c, {0.5f, 0}, {0, 80}, {260, 110}, kGreen, "FREE", 40,
                       SpriteShape::Video);
-    GameObject& mark = Panel("Used", c, {0.5f, 0}, {0, 80}, {240, 110}, kGold, 40);
+    GameObject& mark = Panel("Used", c, {0.5f, 0}, {0, 80}, {260, 110}, kGold, 40);
     Icon("Check", mark.transform(), SpriteShape::Check, {0, 0.5f}, {60, 0}, {70, 70}, kWhite);
     Label("Active", mark.transform(), {0.5f, 0.5f}, {30, 0}, {160, 100}, "ON", 50);
     mark.SetActive(false);
@@ -784,8 +787,9 @@ CanvasManager& BuildLevelCanvas(const LevelCanvasInput& in, TutorialManager& tut
     BuildLosePanel(cm, root);
     BuildCanvasSidePanels(cm, root, in, tutorial);
     BuildRunnerHint(cm, root);
-    BuildCoinBar(cm, root);
     BuildSettings(cm, root);
+    // The coin bar stays above every panel and shade built before it.
+    BuildCoinBar(cm, root);
 
     GameObject& shade = Dim("ShadowPanel", root, {0.02f, 0.03f, 0.08f, 1}, false);
     cm._shadowPanel = &shade;

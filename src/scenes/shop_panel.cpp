@@ -104,7 +104,7 @@ void BuildShopPanel(engine::Transform& canvasRoot, CanvasManager& canvas,
 
     // The level's coin bar stays on top at the top left; the title sits between it and the
     // close button.
-    Label("Title", root, {0.5f, 1}, {90, -100}, {600, 110}, "COLLECTION", 68);
+    Label("Title", root, {0.5f, 1}, {120, -100}, {560, 110}, "COLLECTION", 64);
     IconButton("BtnZooShop_Close", root, {1, 1}, {-90, -100}, {120, 120}, palette::kRed,
                SpriteShape::Cross, Call(canvas, &CanvasManager::BtnZooShop_Close_Click));
 

@@ -69,7 +69,7 @@ MissionController& BuildMissionPanel(CanvasManager& canvas, Transform& root,
                                      const content::PanelContent& panels) {
     GameObject& panel = Shade("MissionPanel", root);
     auto& missions = panel.AddComponent<MissionController>();
-    GameObject& box = Box("MissionBox", panel.transform(), {1000, 1360}, palette::kPanel);
+    GameObject& box = Box("MissionBox", panel.transform(), {1000, 1260}, palette::kPanel);
     Transform& b = box.transform();
     Label("Title", b, {0.5f, 1}, {0, -90}, {700, 110}, "MISSIONS", 80);
     IconButton("BtnMissionClose", b, {1, 1}, {-70, -70}, {110, 110}, palette::kRed,
@@ -111,7 +111,7 @@ MissionController& BuildMissionPanel(CanvasManager& canvas, Transform& root,
     Transform& c = chestRow.transform();
     Label("Caption", c, {0.5f, 1}, {0, -40}, {880, 60}, "Claim 6 missions to open the chest", 38);
     for (int32_t i = 0; i < 6; ++i) {
-        const float x = -330.0f + 110.0f * static_cast<float>(i);
+        const float x = -360.0f + 110.0f * static_cast<float>(i);
         GameObject& slot = MakeRect(fmt::format("Mark{}", i), c, {0.5f, 0.5f}, {x, -10}, {80, 80});
         AddImage(slot, Sprite::Of(SpriteShape::Circle, {80, 80}), Color{1, 1, 1, 0.2f});
         GameObject& mark = MakeStretched("Done", slot.transform(), 6);
@@ -206,7 +206,7 @@ void BuildBonusLevelPanel(Transform& root, const content::PanelContent& panels) 
     Transform& b = box.transform();
     Label("Title", b, {0.5f, 1}, {0, -110}, {860, 120}, "BONUS LEVEL!", 88,
           TextAnchor::MiddleCenter, palette::kGold);
-    Icon("Chest", b, {0.5f, 0.5f}, {0, 120}, 300, SpriteShape::Chest, Color::White())
+    Icon("Chest", b, {0.5f, 0.5f}, {0, 120}, 300, SpriteShape::Chest, palette::kOrange)
         .gameObject()
         .AddComponent<UiPulse>();
     Label("Text", b, {0.5f, 0.5f}, {0, -110}, {820, 110}, "Watch a video to play this level", 46);

@@ -110,7 +110,7 @@ void BuildWorkshopPanel(engine::Transform& canvasRoot, CanvasManager& canvas,
     canvas._hybridPanel = panel;
 
     // Between the level's coin bar (top left, on top) and the close button.
-    Label("Title", root, {0.5f, 1}, {90, -100}, {600, 110}, "HYBRID LAB", 68);
+    Label("Title", root, {0.5f, 1}, {120, -100}, {560, 110}, "HYBRID LAB", 64);
     canvas._btnCloseHybridPanel =
         IconButton("BtnHybrid_Close", root, {1, 1}, {-90, -100}, {120, 120}, palette::kRed,
                    SpriteShape::Cross, Call(canvas, &CanvasManager::BtnHybrid_Close_Click));
@@ -127,6 +127,15 @@ void BuildWorkshopPanel(engine::Transform& canvasRoot, CanvasManager& canvas,
         go.transform().SetLocalScale({1.5f, 1.5f, 1.5f});
         return go.transform();
     };
+    // A round stage under the two picks and the hybrid, so the view is never an empty field.
+    GameObject& floor = GameObject::Create("HybridStageFloor", &stage.transform());
+    floor.transform().SetLocalPosition({0, -0.05f, 0});
+    floor.AddComponent<MeshRenderer>(Mesh{PrimitiveType::Cylinder, {4.0f, 0.05f, 1.3f}},
+                                     Material::Create(Color{0.46f, 0.36f, 0.78f, 1}, "StageFloor"));
+    GameObject& ring = GameObject::Create("HybridStageRing", &stage.transform());
+    ring.transform().SetLocalPosition({0, -0.07f, 0});
+    ring.AddComponent<MeshRenderer>(Mesh{PrimitiveType::Cylinder, {4.3f, 0.05f, 1.55f}},
+                                    Material::Create(Color{0.98f, 0.78f, 0.3f, 1}, "StageRing"));
     canvas._posModel3D_0 = stand("PosModel3D_0", 1);
     canvas._posModel3D_1 = stand("PosModel3D_1", -1);
     canvas._posCompleteHybrid = stand("PosCompleteHybrid", 0);
@@ -183,11 +192,14 @@ void BuildWorkshopPanel(engine::Transform& canvasRoot, CanvasManager& canvas,
     GameObject& claim = Shade("HybridClaimPanel", root);
     Label("Title", claim.transform(), {0.5f, 0.5f}, {0, 560}, {900, 140}, "NEW HYBRID!", 96,
           TextAnchor::MiddleCenter, palette::kGold);
-    Icon("Glow", claim.transform(), {0.5f, 0.5f}, {0, 60}, 760, SpriteShape::Star,
+    Icon("Glow", claim.transform(), {0.5f, 0.5f}, {0, 60}, 1040, SpriteShape::Star,
          Color{1, 0.85f, 0.4f, 0.3f});
+    // The stage's picture sits in a gold frame, so it reads as a card and not a bare rectangle.
+    const float shownHeight = 760.0f * static_cast<float>(size.y) / static_cast<float>(size.x);
+    Panel("HybridFrame", claim.transform(), {0.5f, 0.5f}, {0, 60}, {800, shownHeight + 40},
+          palette::kGold);
     GameObject& shown =
-        MakeRect("Hybrid", claim.transform(), {0.5f, 0.5f}, {0, 60},
-                 {760, 760.0f * static_cast<float>(size.y) / static_cast<float>(size.x)});
+        MakeRect("Hybrid", claim.transform(), {0.5f, 0.5f}, {0, 60}, {760, shownHeight});
     shown.AddComponent<RawImage>().SetTexture(stageTexture);
     parts::Button("BtnHybirdClaim", claim.transform(), {0.5f, 0.5f}, {0, -560}, {520, 170},
                   palette::kGreen, "CLAIM", Call(canvas, &CanvasManager::BtnHybirdClaim_Click), 64);

@@ -77,7 +77,9 @@ struct ShopCase {
     int32_t coinsAfter;  // before the level's earnings
 };
 
-void PrintTo(const ShopCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ShopCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AutoplayShopTest : public AutoplayTest, public ::testing::WithParamInterface<ShopCase> {};
 

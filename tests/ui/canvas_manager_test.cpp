@@ -78,6 +78,10 @@ TEST_F(CanvasTest, TheZooButtonLoadsTheZooAtOnce) {
     ClickControl("btnOpenLandIdleScene");
     EXPECT_EQ(scene(), 1);
     EXPECT_EQ(CanvasManager::Instance(), nullptr) << "the zoo has no level canvas";
+    // Its back button returns to the saved level.
+    Step(2);
+    ClickControl("CloseScene");
+    EXPECT_TRUE(StepUntil([&] { return scene() == 3 % 36 + 2; }, 2));
 }
 
 TEST_F(CanvasTest, StartPanelButtonsFollowTheTutorialsAndTheMissionMarkItsProgress) {

@@ -80,8 +80,8 @@ void main() {
     float s3 = s * s * s;
     float s6 = s3 * s3;
     float s12 = s6 * s6;
-    float spec = s12 * s12 * 0.18 * lit;  // the 24th power, without pow's log and exp
-    light += u_lightColor * spec / max(albedo, vec3(0.25));
+    float highlight = s12 * s12 * 0.18 * lit;  // the 24th power, without pow's log and exp
+    light += u_lightColor * highlight / max(albedo, vec3(0.25));
 #ifdef ZF_POINTS
     for (int i = 0; i < 4; ++i) {
         if (i >= u_pointCount) break;

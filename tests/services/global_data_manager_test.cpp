@@ -1,7 +1,6 @@
-#include <fstream>
-
 #include "services/global_data_manager.h"
 #include "support/game_world.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -12,9 +11,7 @@ class RemoteSettingsTest : public GameWorld {
     GlobalDataManager& Make(const std::string& remoteJson) {
         engine::LocalServiceOptions options;
         if (!remoteJson.empty()) {
-            path = ::testing::TempDir() + "remote_settings_test.json";
-            std::ofstream(path) << remoteJson;
-            options.remoteConfig.path = path;
+            options.remoteConfig.path = dir.Write("remote_settings.json", remoteJson);
         }
         engine::Services::Get().InstallLocal(options);
         bool stored = false;
@@ -24,7 +21,7 @@ class RemoteSettingsTest : public GameWorld {
         EXPECT_TRUE(stored);
         return engine::GameObject::Create("Global").AddComponent<GlobalDataManager>();
     }
-    std::string path;
+    engine::testing::ScratchDir dir;
 };
 
 TEST_F(RemoteSettingsTest, NoRemoteFileKeepsTheDefault) {

@@ -6,7 +6,7 @@
 #include "platform/services/local_event_logger.h"
 #include "platform/services/local_progression_analytics.h"
 #include "platform/services/services.h"
-#include "scratch_dir.h"
+#include "support/scratch_dir.h"
 #include "support/test_world.h"
 
 namespace engine {

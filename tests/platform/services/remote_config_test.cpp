@@ -7,7 +7,7 @@
 
 #include "platform/services/local_remote_config.h"
 #include "platform/services/services.h"
-#include "scratch_dir.h"
+#include "support/scratch_dir.h"
 #include "support/test_world.h"
 
 namespace engine {

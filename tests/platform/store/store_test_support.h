@@ -13,34 +13,11 @@
 #include <vector>
 
 #include "platform/runtime/log.h"
+#include "support/scratch_dir.h"
 
 namespace engine::test {
 
-// A fresh folder under `base`, removed with everything in it at the end.
-class ScratchDir {
-  public:
-    explicit ScratchDir(const std::string& base) {
-        std::string name = (std::filesystem::path(base) / "zf-store-XXXXXX").string();
-        std::vector<char> buffer(name.begin(), name.end());
-        buffer.push_back('\0');
-        if (!mkdtemp(buffer.data())) throw std::runtime_error("mkdtemp failed under " + base);
-        path_ = buffer.data();
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
+using engine::testing::ScratchDir;
 
 inline std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -450,6 +450,7 @@ void BuildSettings(CanvasManager& cm, Transform& root) {
     Button& close = MakeButton("BtnSettingClose", b, {1, 1}, {-30, -30}, {120, 120}, kRed, "");
     Icon("Cross", close.transform(), SpriteShape::Cross, {0.5f, 0.5f}, {0, 0}, {64, 64}, kWhite);
     OnClick(close, &cm, &CanvasManager::BtnSettingClose_Click);
+    close.gameObject().AddComponent<BackButton>();
     Label("Version", b, {0.5f, 0}, {0, 70}, {700, 60}, "Zoo Fight", 40, kGrey);
     panel.SetActive(false);
     cm._settingPanel = &panel;
@@ -683,6 +684,7 @@ void BuildBoosters(CanvasManager& cm, Transform& root) {
     Button& close = WideButton("BtnBoosterClose", b, {0.5f, 0}, {0, 100}, {560, 140}, kOrange,
                                "FIGHT!", 72, SpriteShape::Sword);
     OnClick(close, &booster, &BoosterController::BtnBoosterClose_Click);
+    close.gameObject().AddComponent<BackButton>();
     panel.SetActive(false);
     cm._boosterPanel = &panel;
 }

@@ -106,7 +106,9 @@ void BuildShopPanel(engine::Transform& canvasRoot, CanvasManager& canvas,
     // close button.
     Label("Title", root, {0.5f, 1}, {120, -100}, {560, 110}, "COLLECTION", 64);
     IconButton("BtnZooShop_Close", root, {1, 1}, {-90, -100}, {120, 120}, palette::kRed,
-               SpriteShape::Cross, Call(canvas, &CanvasManager::BtnZooShop_Close_Click));
+               SpriteShape::Cross, Call(canvas, &CanvasManager::BtnZooShop_Close_Click))
+        .gameObject()
+        .AddComponent<engine::BackButton>();
 
     // Tabs: the shown tab's control hides and uncovers the static "selected" look under it.
     auto tab = [&](const std::string& name, float x, const std::string& label,

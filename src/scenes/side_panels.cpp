@@ -73,7 +73,9 @@ MissionController& BuildMissionPanel(CanvasManager& canvas, Transform& root,
     Transform& b = box.transform();
     Label("Title", b, {0.5f, 1}, {0, -90}, {700, 110}, "MISSIONS", 80);
     IconButton("BtnMissionClose", b, {1, 1}, {-70, -70}, {110, 110}, palette::kRed,
-               SpriteShape::Cross, Call(canvas, &CanvasManager::BtnMissionClose_Click));
+               SpriteShape::Cross, Call(canvas, &CanvasManager::BtnMissionClose_Click))
+        .gameObject()
+        .AddComponent<engine::BackButton>();
 
     const SpriteShape icons[3] = {SpriteShape::Sword, SpriteShape::Paw, SpriteShape::Crown};
     for (int32_t id = 1; id <= 3; ++id) {
@@ -182,7 +184,9 @@ engine::Prefab RateUsPrefab(const std::string& packageName) {
         parts::Button("BtnRate", r, {0.5f, 0}, {-170, 120}, {380, 140}, palette::kGreen, "RATE",
                       Call(prompt, &RateUsPanelController::BtnRate_Click), 60);
         parts::Button("BtnClose", r, {0.5f, 0}, {200, 120}, {300, 140}, palette::kCardLocked,
-                      "LATER", Call(prompt, &RateUsPanelController::BtnClose_Click), 52);
+                      "LATER", Call(prompt, &RateUsPanelController::BtnClose_Click), 52)
+            .gameObject()
+            .AddComponent<engine::BackButton>();
         prompt._ratePanel = rating;
 
         GameObject& thanks = Box("ThanksRate", root.transform(), {820, 420}, palette::kPanel);
@@ -219,6 +223,7 @@ void BuildBonusLevelPanel(Transform& root, const content::PanelContent& panels) 
     engine::Button& skip = parts::Button(
         "BtnNoThank", panel.transform(), {0.5f, 0.5f}, {0, -640}, {460, 110}, Color::Clear(),
         "No, thanks", Call(offer, &BonusLevelPanelController::BtnNoThank_Click), 48);
+    skip.gameObject().AddComponent<engine::BackButton>();
     offer._txtNoThanks = skip.gameObject();
 }
 

@@ -114,6 +114,7 @@ void BuildWorkshopPanel(engine::Transform& canvasRoot, CanvasManager& canvas,
     canvas._btnCloseHybridPanel =
         IconButton("BtnHybrid_Close", root, {1, 1}, {-90, -100}, {120, 120}, palette::kRed,
                    SpriteShape::Cross, Call(canvas, &CanvasManager::BtnHybrid_Close_Click));
+    canvas._btnCloseHybridPanel->gameObject().AddComponent<engine::BackButton>();
 
     // The stage, seen through its camera in the middle of the panel. It lives under the
     // panel so that its camera (and the cells' cameras) draw only while the workshop is open.

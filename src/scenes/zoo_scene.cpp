@@ -29,6 +29,7 @@ void BuildZooScene() {
             TextAnchor::MiddleCenter);
     engine::Button& back = MakeButton("CloseScene", root, {0.5f, 0.18f}, {0, 0}, {560, 170},
                                       {0.98f, 0.55f, 0.2f, 1}, "BACK", 72);
+    back.gameObject().AddComponent<engine::BackButton>();
     back.onClick().AddListener(
         [] { engine::SceneManager::LoadSceneAsync(PlayerPrefManager::LevelID() % 36 + 2); });
 }

@@ -176,8 +176,12 @@ TEST_F(InputMapperTest, EscapeAndBackKeyCountAsBack) {
     Key(SDLK_ESCAPE);
     Key(SDLK_AC_BACK);
     Key(SDLK_a);
-    EXPECT_EQ(mapper_.TakeBackPresses(), 2);
-    EXPECT_EQ(mapper_.TakeBackPresses(), 0);
+    input_.BeginFrame();
+    EXPECT_TRUE(input_.backPressed());
+    input_.BeginFrame();
+    EXPECT_TRUE(input_.backPressed());
+    input_.BeginFrame();
+    EXPECT_FALSE(input_.backPressed());
 }
 
 TEST_F(InputMapperTest, LosingFocusReleasesWhatIsHeld) {

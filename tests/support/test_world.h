@@ -48,6 +48,7 @@ class World {
     void PointerDown(Vector2 p) { runtime_->input().PointerDown(p); }
     void PointerUp(Vector2 p) { runtime_->input().PointerUp(p); }
     void PointerMove(Vector2 p) { runtime_->input().PointerMove(p); }
+    void BackPress() { runtime_->input().BackPress(); }
     // Press and release at p, stepping the frames in between.
     void Click(Vector2 p) {
         PointerDown(p);

@@ -84,6 +84,28 @@ TEST_F(CanvasTest, TheZooButtonLoadsTheZooAtOnce) {
     EXPECT_TRUE(StepUntil([&] { return scene() == 3 % 36 + 2; }, 2));
 }
 
+TEST_F(CanvasTest, TheBackKeyClosesTheTopPanelAndLeavesTheZoo) {
+    PlayerPrefManager::SetIsTutLandCompleted(true);
+    Load(3);
+    BackPress();
+    Step(2);
+    EXPECT_TRUE(Active(canvas()._startPanel)) << "nothing to close: the start panel stays";
+    EXPECT_EQ(scene(), 3 + 2);
+
+    ClickControl("BtnStartPanelSetting");
+    ASSERT_TRUE(Active(canvas()._settingPanel));
+    BackPress();
+    Step(2);
+    EXPECT_FALSE(Active(canvas()._settingPanel));
+    EXPECT_TRUE(Active(canvas()._startPanel));
+
+    ClickControl("btnOpenLandIdleScene");
+    ASSERT_EQ(scene(), 1);
+    Step(2);
+    BackPress();
+    EXPECT_TRUE(StepUntil([&] { return scene() == 3 + 2; }, 2));
+}
+
 TEST_F(CanvasTest, StartPanelButtonsFollowTheTutorialsAndTheMissionMarkItsProgress) {
     struct Case {
         bool control, hybrid, clear3;

@@ -21,12 +21,6 @@ int InputMapper::FreeTouchId() const {
     }
 }
 
-int InputMapper::TakeBackPresses() {
-    const int n = backPresses_;
-    backPresses_ = 0;
-    return n;
-}
-
 void InputMapper::ReleaseAll(engine::InputState& input) {
     if (left_) {
         input.PointerUp(last_);
@@ -139,7 +133,7 @@ bool InputMapper::Handle(const SDL_Event& event, engine::InputState& input) {
             const SDL_Keysym& k = event.key.keysym;
             const bool back =
                 k.sym == SDLK_ESCAPE || k.sym == SDLK_AC_BACK || k.scancode == SDL_SCANCODE_AC_BACK;
-            if (back && !event.key.repeat) ++backPresses_;
+            if (back && !event.key.repeat) input.BackPress();
             return back;
         }
         case SDL_WINDOWEVENT:

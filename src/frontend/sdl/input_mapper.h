@@ -8,7 +8,7 @@
 // - Real touch screens: each finger a touch (the lowest free id); the first finger down while
 //   nothing else is pressed also drives the primary pointer. Mouse events SDL makes up from
 //   touches are ignored.
-// - Escape (and a phone's back key) is "back": counted for the app to take.
+// - Escape (and a phone's back key) is the runtime's back press.
 // - Losing focus while pressed cancels the touches and releases the pointer.
 #pragma once
 
@@ -30,8 +30,6 @@ class InputMapper {
     // Feeds `input` from one event; true when the event was input.
     bool Handle(const SDL_Event& event, engine::InputState& input);
 
-    // Back presses since the last call.
-    int TakeBackPresses();
     bool leftHeld() const { return left_; }
     bool pinching() const { return right_; }
 
@@ -47,7 +45,6 @@ class InputMapper {
     std::map<SDL_FingerID, int> fingers_;  // SDL finger -> touch id
     SDL_FingerID pointerFinger_ = -1;      // the finger driving the primary pointer
     bool fingerIsPointer_ = false;
-    int backPresses_ = 0;
 };
 
 }  // namespace frontend

@@ -241,10 +241,12 @@ bool Window::PumpEvents(engine::Runtime& runtime) {
                     break;
             }
         }
-        // While an ad covers the screen, the game gets no pointer; only the close control.
-        if (ad.showing && (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP ||
-                           event.type == SDL_MOUSEMOTION || event.type == SDL_FINGERDOWN ||
-                           event.type == SDL_FINGERUP || event.type == SDL_FINGERMOTION)) {
+        // While an ad covers the screen, the game gets no pointer and no back key; only the
+        // card's close control acts.
+        if (ad.showing && (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN ||
+                           event.type == SDL_MOUSEBUTTONUP || event.type == SDL_MOUSEMOTION ||
+                           event.type == SDL_FINGERDOWN || event.type == SDL_FINGERUP ||
+                           event.type == SDL_FINGERMOTION)) {
             if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT &&
                 event.button.which != SDL_TOUCH_MOUSEID) {
                 AdPress(runtime, input_.mapping().WindowToGame(static_cast<float>(event.button.x),
@@ -256,10 +258,6 @@ bool Window::PumpEvents(engine::Runtime& runtime) {
             continue;
         }
         input_.Handle(event, runtime.input());
-    }
-    if (options_.onBack) {
-        for (int n = input_.TakeBackPresses(); n > 0; --n)
-            options_.onBack();
     }
     return open;
 }

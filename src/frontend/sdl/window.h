@@ -70,8 +70,6 @@ struct WindowOptions {
     // Frames per second the real-time loop keeps to at most, for displays where the swap
     // does not wait for vsync (a virtual display); 0 for no limit.
     int maxFps = 240;
-    // Escape or a phone's back key.
-    std::function<void()> onBack;
     // What the ad card shows, polled every frame. Unset: the runtime's local ad network
     // (Services::localAds()), whose ad the close control closes and a click on it clicks.
     std::function<AdCardState()> adCard;
@@ -132,7 +130,6 @@ class Window {
     // Steps the attached runtime once with a delta (seconds), drawing through the hook.
     void StepFrame(engine::Runtime& runtime, float delta);
 
-    int TakeBackPresses() { return input_.TakeBackPresses(); }
     const Viewport& viewport() const { return viewport_; }
     bool isGles() const { return gles_; }
     // CPU milliseconds of the last Render (scene + UI, with the GL driver's share).

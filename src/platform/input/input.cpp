@@ -31,6 +31,8 @@ void InputState::TouchCancel(int id) {
 void InputState::BeginFrame() {
     ApplyPointer();
     ApplyTouches();
+    backPressed_ = pendingBack_ > 0;
+    if (backPressed_) --pendingBack_;
 }
 
 void InputState::ApplyPointer() {

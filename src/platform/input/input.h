@@ -30,7 +30,11 @@ class InputState {
     void TouchMove(int fingerId, Vector2 position);
     void TouchUp(int fingerId, Vector2 position);
     void TouchCancel(int fingerId);
-    bool hasPending() const { return !pointerQueue_.empty() || !touchQueue_.empty(); }
+    // The back key (Escape, a phone's back button). One press is seen per frame.
+    void BackPress() { ++pendingBack_; }
+    bool hasPending() const {
+        return !pointerQueue_.empty() || !touchQueue_.empty() || pendingBack_ > 0;
+    }
 
     // Called by the runtime at the start of a frame.
     void BeginFrame();
@@ -39,6 +43,7 @@ class InputState {
     bool pointerDown() const { return pointerDown_; }
     bool pointerHeld() const { return pointerHeld_; }
     bool pointerUp() const { return pointerUp_; }
+    bool backPressed() const { return backPressed_; }
     Vector2 pointerPosition() const { return pointerPosition_; }
     const std::vector<Touch>& touches() const { return touches_; }
 
@@ -58,6 +63,8 @@ class InputState {
     bool pointerDown_ = false;
     bool pointerHeld_ = false;
     bool pointerUp_ = false;
+    int pendingBack_ = 0;
+    bool backPressed_ = false;
     Vector2 pointerPosition_{0, 0};
     std::vector<Touch> touches_;
 };

@@ -1,6 +1,7 @@
 #include "platform/ui/event_system.h"
 
 #include "platform/runtime/game_object.h"
+#include "platform/ui/back_button.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/selectable.h"
 
@@ -58,6 +59,21 @@ void EventSystem::OnInput() {
     hitFrame_ = runtime.time().frameCount;
     if (input.pointerDown()) Press(hit, position);
     if (input.pointerUp()) Release(hit, position);
+    if (input.backPressed()) PressBack(canvases);
+}
+
+void EventSystem::PressBack(CanvasSystem& canvases) {
+    const std::vector<UiControlInfo> controls = canvases.Controls();
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {  // topmost first
+        Selectable* control = it->control;
+        if (!control || !it->interactable) continue;
+        const BackButton* mark = it->gameObject->GetComponent<BackButton>();
+        if (!mark || !mark->isActiveAndEnabled()) continue;
+        const UiRaycastHit hit = canvases.Raycast(it->screenRect.center());
+        if (NearestControl(hit.gameObject) != control) continue;  // covered by something else
+        control->OnClicked();
+        return;
+    }
 }
 
 void EventSystem::Press(const UiRaycastHit& hit, Vector2 position) {

@@ -7,7 +7,8 @@
 //            clicked when the release is over it too (its own area or a child's) and it is
 //            interactable then. Press on A and release on B clicks nothing; a
 //            non-interactable control takes the hit but is never clicked.
-// Only the primary pointer drives the UI.
+// Only the primary pointer drives the UI. The back key clicks the topmost Button marked with
+// a BackButton that a tap at its centre would reach (see back_button.h).
 #pragma once
 
 #include <cstdint>
@@ -52,6 +53,7 @@ class EventSystem : public RuntimeSystem {
   private:
     void Press(const UiRaycastHit& hit, Vector2 position);
     void Release(const UiRaycastHit& hit, Vector2 position);
+    void PressBack(CanvasSystem& canvases);
 
     Ref<GameObject> pressed_;
     Ref<Selectable> pressedControl_;

@@ -1,6 +1,7 @@
 // The canvas UI: everything a game or a front end includes to build or draw it.
 #pragma once
 
+#include "platform/ui/back_button.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"

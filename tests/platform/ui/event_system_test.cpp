@@ -225,6 +225,69 @@ TEST_F(ClickTest, ListenersRunInOrderAndCanBeRemoved) {
     EXPECT_EQ(calls, (std::vector<int>{1, 2, 3, 1, 3}));
 }
 
+TEST_F(ClickTest, BackClicksTheTopmostMarkedButtonATapWouldReach) {
+    int coverClicks = 0;
+    Button& cover = MakeButton("Cover", *canvas, {0, 0, 1080, 1920}, &coverClicks);
+    cover.gameObject().SetActive(false);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        int a, b;
+    };
+    const Case cases[] = {
+        {"nothing marked", [] {}, 0, 0},
+        {"the marked one", [this] { a->gameObject().AddComponent<BackButton>(); }, 1, 0},
+        {"the later of two on top",
+         [this] {
+             a->gameObject().AddComponent<BackButton>();
+             b->gameObject().AddComponent<BackButton>();
+         },
+         0, 1},
+        {"a non-interactable one is passed over",
+         [this] {
+             a->gameObject().AddComponent<BackButton>();
+             b->gameObject().AddComponent<BackButton>();
+             b->SetInteractable(false);
+         },
+         1, 0},
+        {"a disabled mark does not count",
+         [this] { a->gameObject().AddComponent<BackButton>().SetEnabled(false); }, 0, 0},
+        {"a panel covering it stops it",
+         [&] {
+             a->gameObject().AddComponent<BackButton>();
+             cover.gameObject().SetActive(true);
+         },
+         0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clicksA = clicksB = coverClicks = 0;
+        c.change();
+        BackPress();
+        Step();
+        EXPECT_EQ(clicksA, c.a);
+        EXPECT_EQ(clicksB, c.b);
+        EXPECT_EQ(coverClicks, 0);
+        for (Button* button : {a, b}) {
+            if (auto* mark = button->gameObject().GetComponent<BackButton>()) Destroy(*mark);
+            button->SetInteractable(true);
+        }
+        cover.gameObject().SetActive(false);
+        Step();
+    }
+
+    // Two presses fed together are two clicks, one a frame.
+    a->gameObject().AddComponent<BackButton>();
+    BackPress();
+    BackPress();
+    Step();
+    EXPECT_EQ(clicksA, 1);
+    Step();
+    EXPECT_EQ(clicksA, 2);
+    Step();
+    EXPECT_EQ(clicksA, 2);
+}
+
 using ToggleTest = UiTest;
 
 TEST_F(ToggleTest, ClickFlipsAndNotifiesWithTheNewValue) {

@@ -92,6 +92,7 @@ void PlayerController::SetPlayerData(const ::CharacterInfo& characterInfo, bool 
     }
     CollectModelParts();
     GetAllTranformDataInChar();
+    ++_statsGeneration;
     _baseHP = _characterInfo.IsHybrid ? 500 : 300;
     if (CanvasManager* canvas = CanvasManager::Instance())
         canvas->UpdatePlayerHP(static_cast<float>(_characterInfo.HP) / static_cast<float>(_baseHP));
@@ -130,6 +131,7 @@ void PlayerController::SettingStart() {
     }
 
     _specialSkillAvalible = true;
+    ++_statsGeneration;
     _baseHP = _characterInfo.IsHybrid ? 500 : 300;
     if (CanvasManager* canvas = CanvasManager::Instance()) {
         canvas->UpdatePlayerHP(static_cast<float>(_characterInfo.HP) / static_cast<float>(_baseHP));
@@ -483,6 +485,7 @@ void PlayerController::StartSpecialSkillEffect(bool start) {
                 if (effect) effect->SetActive(true);
                 if (_bodyChar) _bodyChar->SetLocalScale({1.5f, 1.5f, 1.5f});
                 _prevFakeHp = _fakeHP;
+                _buffGeneration = _statsGeneration;
                 _fakeHP += 300;
                 _baseHP += 300;
                 _characterInfo.Damage *= 2;
@@ -490,9 +493,11 @@ void PlayerController::StartSpecialSkillEffect(bool start) {
             } else {
                 if (effect) effect->SetActive(false);
                 if (_bodyChar) _bodyChar->SetLocalScale({1, 1, 1});
-                _baseHP -= 300;
                 _fakeHP = std::min(_fakeHP, _prevFakeHp);
-                _characterInfo.Damage = _characterInfo.Damage / 2;
+                if (_buffGeneration == _statsGeneration) {
+                    _baseHP -= 300;
+                    _characterInfo.Damage = _characterInfo.Damage / 2;
+                }
                 if (CanvasManager* canvas = CanvasManager::Instance()) {
                     canvas->UpdateFakeHPBarFill(0);
                     canvas->UpdatePlayerHP(static_cast<float>(_characterInfo.HP) /

@@ -155,6 +155,10 @@ class PlayerController : public engine::Component, public IDamageAttack {
     int32_t _curSpecialSkillValue = 0;
     int32_t _fakeHP = 0;
     int32_t _prevFakeHp = 0;
+    // Counts the resets of the stats (a new record or a new life). A buff that ends after one
+    // undoes only its look: the stats it doubled are gone already.
+    int32_t _statsGeneration = 0;
+    int32_t _buffGeneration = -1;
     int32_t _baseHP = 0;
     bool _isDodge = false;
     bool _isAttack = false;

@@ -353,6 +353,34 @@ TEST_F(FighterTest, SkillsOfAHybridBuffOrGuardWhileTheyRun) {
     }
 }
 
+TEST_F(FighterTest, ABuffEndingAfterANewLifeLeavesTheFreshStatsAlone) {
+    GameManager& gm = Make("GameManager").AddComponent<GameManager>();
+    ::CharacterInfo info = Record(0, 500, 40, 1);
+    info.IsHybrid = true;
+    info.SpecialSkillID = 0;
+    PlayerPrefManager::SetLevelChar(0, 3);
+    PlayerPrefManager::SetCharMixHP(500);
+    PlayerController& p = Fighter(info);
+    gm._playerCtrl = &p;
+    ::CharacterInfo copy = info;
+    gm.SetPlayerData(copy, false);
+    p.PlayerUseSpecialSkill();
+    ASSERT_EQ(p.CharacterInfo().Damage, 100);
+    StepSeconds(2);
+    // Revived within the skill's time: a fresh record and a new start.
+    copy = info;
+    gm.SetPlayerData(copy, false);
+    p.SettingStart();
+    ASSERT_EQ(p.CharacterInfo().Damage, 50);
+    StepSeconds(5 * 1.01);
+    EXPECT_FALSE(p.isUseSpecialSkill());
+    EXPECT_EQ(p.CharacterInfo().Damage, 50) << "not halved";
+    EXPECT_EQ(p.baseHP(), 500);
+    EXPECT_FLOAT_EQ(p.BodyChar()->localScale().x, 1);
+    EXPECT_FALSE(p._specialSkill[0].EffectGO->activeSelf());
+    EXPECT_EQ(p.fakeHP(), 0) << "the buff's shield is gone";
+}
+
 TEST_F(FighterTest, TheBuffsEndKeepsTheSmallerShieldAndHalvesDamageDownwards) {
     struct Case {
         int32_t shieldBefore;  // boosters before the skill

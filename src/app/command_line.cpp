@@ -59,7 +59,12 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
         ->check(CLI::Range(1, 1000));
     cli.add_option("--seed", o.seed, "Seed of the random generator (replays a play-through)")
         ->check(SeedNumber());
-    cli.add_option("--data-dir", o.dataDir, "Folder of save.db, analytics.jsonl and game.log");
+    cli.add_option("--data-dir", o.dataDir, "Folder of save.db, analytics.jsonl and game.log")
+        ->check(CLI::Validator(
+            [](const std::string& dir) {
+                return dir.empty() ? std::string("expected a folder, got an empty name") : "";
+            },
+            "DIR"));
     cli.add_option("--settings", o.settingsFile, "Build settings file")->check(CLI::ExistingFile);
     cli.add_option("--script", o.scriptFile, "Automation script to run")->check(CLI::ExistingFile);
     cli.add_option("--autoplay", o.autoplay, "Play N levels as a player would")

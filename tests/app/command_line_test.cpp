@@ -135,6 +135,7 @@ TEST(CommandLineTest, BadCommandLinesAreErrorsWithTheReason) {
         {{"--clock-offset", "soon"}, "--clock-offset"},
         {{"--clock-offset", "1e12"}, "--clock-offset"},
         {{"--log-level", "loud"}, "--log-level"},
+        {{"--data-dir", ""}, "--data-dir"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));

@@ -29,6 +29,26 @@ class FighterTest : public engine::testing::GameWorld {
         p.SetPlayerData(info, false);
         return p;
     }
+    // A hybrid at level 3 (damage 40 + 10) with the given skill, set up by the level flow the
+    // way a level start does it.
+    struct HybridInPlay {
+        GameManager& gm;
+        PlayerController& p;
+        ::CharacterInfo record;
+    };
+    HybridInPlay Hybrid(int32_t skill) {
+        GameManager& gm = Make("GameManager").AddComponent<GameManager>();
+        ::CharacterInfo info = Record(0, 500, 40, 1);
+        info.IsHybrid = true;
+        info.SpecialSkillID = skill;
+        PlayerPrefManager::SetLevelChar(0, 3);
+        PlayerPrefManager::SetCharMixHP(500);
+        PlayerController& p = Fighter(info);
+        gm._playerCtrl = &p;
+        ::CharacterInfo copy = info;
+        gm.SetPlayerData(copy, false);
+        return {gm, p, info};
+    }
     // A fighter that has walked to its play position.
     PlayerController& InPlay(const ::CharacterInfo& info) {
         PlayerController& p = Fighter(info);
@@ -317,16 +337,7 @@ TEST_F(FighterTest, SkillsOfAHybridBuffOrGuardWhileTheyRun) {
                           {3, true, 200, 500, 300},
                           {1, false, 200, 500, 0}};
     for (const Case& c : cases) {
-        GameManager& gm = Make("GameManager").AddComponent<GameManager>();
-        ::CharacterInfo info = Record(0, 500, 40, 1);
-        info.IsHybrid = true;
-        info.SpecialSkillID = c.skill;
-        PlayerPrefManager::SetLevelChar(0, 3);
-        PlayerPrefManager::SetCharMixHP(500);
-        PlayerController& p = Fighter(info);
-        gm._playerCtrl = &p;
-        ::CharacterInfo copy = info;
-        gm.SetPlayerData(copy, false);
+        auto [gm, p, info] = Hybrid(c.skill);
         ASSERT_EQ(p.CharacterInfo().Damage, 50) << "level 3: +10";
         p.PlayerUseBoosterAtk();
         EXPECT_EQ(p.CharacterInfo().Damage, 75);
@@ -354,21 +365,12 @@ TEST_F(FighterTest, SkillsOfAHybridBuffOrGuardWhileTheyRun) {
 }
 
 TEST_F(FighterTest, ABuffEndingAfterANewLifeLeavesTheFreshStatsAlone) {
-    GameManager& gm = Make("GameManager").AddComponent<GameManager>();
-    ::CharacterInfo info = Record(0, 500, 40, 1);
-    info.IsHybrid = true;
-    info.SpecialSkillID = 0;
-    PlayerPrefManager::SetLevelChar(0, 3);
-    PlayerPrefManager::SetCharMixHP(500);
-    PlayerController& p = Fighter(info);
-    gm._playerCtrl = &p;
-    ::CharacterInfo copy = info;
-    gm.SetPlayerData(copy, false);
+    auto [gm, p, info] = Hybrid(0);
     p.PlayerUseSpecialSkill();
     ASSERT_EQ(p.CharacterInfo().Damage, 100);
     StepSeconds(2);
     // Revived within the skill's time: a fresh record and a new start.
-    copy = info;
+    ::CharacterInfo copy = info;
     gm.SetPlayerData(copy, false);
     p.SettingStart();
     ASSERT_EQ(p.CharacterInfo().Damage, 50);

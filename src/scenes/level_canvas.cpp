@@ -324,10 +324,12 @@ void BuildCombatHud(CanvasManager& cm, Transform& root, const LevelCanvasInput& 
     // Combat effects: one pops up at a time on a hit.
     const char* words[] = {"POW!", "BAM!", "WHAM!", "SMASH!"};
     const Color colours[] = {kGold, kOrange, {1, 0.4f, 0.5f, 1}, {0.5f, 0.9f, 1, 1}};
-    const Vector2 places[] = {{-200, 0}, {180, 60}, {-120, 120}, {220, -40}};
+    // The pop grows a word to about 1.45 times its size: placed so that even "SMASH!" stays on
+    // the screen at its largest.
+    const Vector2 places[] = {{-150, 0}, {140, 60}, {-100, 120}, {120, -40}};
     for (int i = 0; i < 4; ++i) {
         Text& word = Label(fmt::format("CombatEffect{}", i), h, {0.5f, 0.62f}, places[i],
-                           {560, 190}, words[i], 132, colours[i]);
+                           {560, 190}, words[i], 112, colours[i]);
         word.SetOutlineWidth(8);
         word.SetOutlineColor({0.25f, 0.05f, 0.1f, 0.9f});
         auto& animator = word.gameObject().AddComponent<Animator>(UiPopController("Show", 0.35f));

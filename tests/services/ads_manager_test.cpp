@@ -149,6 +149,25 @@ TEST_F(AdsManagerTest, DisplayFailureReportsThePlacementAndReloads) {
     EXPECT_EQ(CountAnalytics({"\"action\":\"failed_show\"", "booster_buy_HP"}), 1u);
 }
 
+TEST_F(AdsManagerTest, InterstitialDisplayFailureEndsThePauseCallsBackAndReloads) {
+    UntilLoaded();
+    auto o = Options(1);
+    o.failDisplay = 1;
+    ads().SetOptions(o);
+    std::vector<std::string> failed;
+    manager->ShowInterstitial([&](const std::string& e) { failed.push_back(e); });
+    EXPECT_FALSE(manager->isShowInterAvailible());
+    ASSERT_TRUE(StepUntil([&] { return !failed.empty(); }, 2));
+    EXPECT_EQ(failed, (std::vector<std::string>{
+                          "Interstitial failed to display with error code: DisplayFailed"}));
+    EXPECT_TRUE(manager->isShowInterAvailible()) << "a failed show ends the pause";
+    ads().SetOptions(Options(1));
+    UntilLoaded();
+    manager->ShowInterstitial([&](const std::string& e) { failed.push_back(e); });
+    ASSERT_TRUE(StepUntil([&] { return ads().showing() != nullptr; }, 2)) << "reloaded and shown";
+    EXPECT_EQ(failed.size(), 1u);
+}
+
 TEST_F(AdsManagerTest, TestSwitchShowsNothingAndRewardsAtOnce) {
     GlobalDataManager::Instance()->SetIsTestGame(true);
     UntilLoaded();

@@ -198,6 +198,9 @@ class CanvasManager : public Kovex::Base::Singleton<CanvasManager> {
     void ItemCharacter_Click(ItemCharacterUI* item);
     void ShowAnimalInfo(const ::CharacterInfo& charInfor);
     ItemCharacterUI* GetFirstCharHybridInZooShop() const;  // the first cell of animal 4
+    // Every shown cell's level-up buttons after the shop itself spent or paid coins: the coin
+    // counter only refreshes the chosen cell, and the others' prices differ.
+    void CheckEnableBtnLevelUpInList();
     void BtnZooPanelRandomUnlockAnimal();
     void BtnZooPanelClaim_Click();
     void ResetButtomAddCoin();

@@ -184,6 +184,12 @@ ItemCharacterUI* CanvasManager::GetFirstCharHybridInZooShop() const {
     return nullptr;
 }
 
+void CanvasManager::CheckEnableBtnLevelUpInList() {
+    for (const auto& cell : _listItemChar) {
+        if (cell && cell->gameObject().activeSelf()) cell->CheckEnableBtnLevelUp();
+    }
+}
+
 // ---- Random unlock ----
 
 void CanvasManager::BtnZooPanelRandomUnlockAnimal() {
@@ -271,6 +277,7 @@ void CanvasManager::BtnZooPanelAddCoin_Click() {
 
 void CanvasManager::RewardZooAddCoinSuccess() {
     PlayerPrefManager::SetPlayerCoin(PlayerPrefManager::PlayerCoin() + 250);
+    CheckEnableBtnLevelUpInList();
     SetInteractable(
         _btnRandomUnlockAnimal,
         PlayerPrefManager::PlayerCoin() >= kFirstRandomUnlockPrice && AnyPlainAnimalLocked());

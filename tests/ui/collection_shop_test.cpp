@@ -177,6 +177,28 @@ TEST_F(CollectionShop, LevelUpForCoinsOrForAnAd) {
     EXPECT_EQ(canvas()._txtATK->text(), std::to_string(damage + 10));
 }
 
+TEST_F(CollectionShop, EveryShownCellsLevelUpButtonsFollowCoinsSpentOrEarnedInTheShop) {
+    PlayerPrefManager::SetUnlockChar(2, true);
+    OpenShop(300);
+    ItemCharacterUI* bunny = Cell(2);
+    ItemCharacterUI* pig = Cell(3);  // neither chosen nor levelled: only a refresh updates it
+    ASSERT_TRUE(bunny && pig);
+    auto coinButton = [](ItemCharacterUI* cell) {
+        return cell->_btnLevelUp->gameObject().activeSelf() &&
+               !cell->_btnAdsLevelUp->gameObject().activeSelf();
+    };
+    ASSERT_TRUE(coinButton(pig));
+
+    PressObject(bunny->_btnLevelUp->gameObject());  // 300 - 240 leaves 60
+    ASSERT_EQ(PlayerPrefManager::PlayerCoin(), 60);
+    EXPECT_FALSE(coinButton(pig)) << "240 coins are no longer there";
+
+    ASSERT_TRUE(Press("BtnZooPanelAddCoin"));  // 310: the bunny's 288 can be paid again
+    ASSERT_EQ(PlayerPrefManager::PlayerCoin(), 310);
+    EXPECT_TRUE(coinButton(bunny));
+    EXPECT_TRUE(coinButton(pig));
+}
+
 TEST_F(CollectionShop, RandomUnlockPriceAndCount) {
     struct Case {
         int32_t count, coins;

@@ -340,6 +340,13 @@ void CanvasManager::UpdateCoinUI(int32_t coin, bool runAni) {
 
 void CanvasManager::ShowEffectCoinAnimationReward(engine::Transform* source, bool sourceIsRaycast) {
     if (!_panelCoinTraform) return;
+    // Coins still flying from an earlier effect land at once: each goes back to its place in
+    // the holder before the holder moves, and their layer closes. Otherwise they would rest
+    // where the new flight caught them, and the earlier flight's end would close the layer
+    // under the new one.
+    for (engine::Tween& flight : _coinFlights)
+        flight.Kill(true);
+    _coinFlights.clear();
     engine::Transform& layer = *_panelCoinTraform;
     if (auto* image = layer.gameObject().GetComponent<engine::Image>())
         image->SetRaycastTarget(sourceIsRaycast);
@@ -356,8 +363,8 @@ void CanvasManager::ShowEffectCoinAnimationReward(engine::Transform* source, boo
         const engine::Vector3 start = coin->position();
         engine::Ref<engine::Transform> coinRef(coin);
         const bool last = i == k - 1;
-        Tween::Move(*coin, target, _timeCoinAni)
-            .SetDelay(_timeDisCoinPlay * static_cast<float>(i))
+        Tween flight = Tween::Move(*coin, target, _timeCoinAni);
+        flight.SetDelay(_timeDisCoinPlay * static_cast<float>(i))
             .OnStart([coinRef] {
                 if (coinRef) coinRef->gameObject().SetActive(true);
             })
@@ -369,6 +376,7 @@ void CanvasManager::ShowEffectCoinAnimationReward(engine::Transform* source, boo
                 }
                 if (last && layerRef) layerRef->gameObject().SetActive(false);
             });
+        _coinFlights.push_back(flight);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "core/singleton.h"
 #include "platform/render/render.h"
 #include "platform/runtime/prefab.h"
+#include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
 #include "ui/item_character_data.h"
 #include "ui/item_character_in_hybrid_ui.h"
@@ -316,4 +317,6 @@ class CanvasManager : public Kovex::Base::Singleton<CanvasManager> {
 
     engine::RoutineHandle _btnAddCoinCountdown_Timer;
     engine::RoutineHandle _showAdsBefore15s_Timer;
+    // The coins' tweens of the last coin flight; a new flight lands these first.
+    std::vector<engine::Tween> _coinFlights;
 };

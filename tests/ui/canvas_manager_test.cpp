@@ -186,6 +186,32 @@ TEST_F(CanvasTest, TheCoinCounterCountsToEveryNewTotal) {
     EXPECT_EQ(canvas().playerCoin(), 500) << "a plain write settles nothing";
 }
 
+TEST_F(CanvasTest, ASecondCoinFlightWhileOneRunsLeavesTheCoinsWhereTheyRest) {
+    Load(1);
+    engine::Transform& layer = *canvas()._panelCoinTraform;
+    engine::Transform& holder = *layer.GetChild(0);
+    ASSERT_GE(holder.childCount(), 2);
+    std::vector<engine::Vector3> rest;
+    for (engine::Transform* coin : holder.children())
+        rest.push_back(coin->localPosition());
+    const float flight =
+        canvas()._timeCoinAni + canvas()._timeDisCoinPlay * static_cast<float>(rest.size() - 1);
+
+    // Two mission claims in a row, from two different places on the canvas.
+    canvas().ShowEffectCoinAnimationReward(&canvas()._btnStartZoo->transform(), false);
+    StepSeconds(0.3);
+    canvas().ShowEffectCoinAnimationReward(&canvas()._btnSpecialSkill->transform(), false);
+    StepSeconds(flight - 0.1);
+    EXPECT_TRUE(layer.gameObject().activeSelf()) << "the second flight is still on its way";
+    StepSeconds(0.5);
+    EXPECT_FALSE(layer.gameObject().activeSelf());
+    for (size_t i = 0; i < rest.size(); ++i) {
+        engine::Transform& coin = *holder.GetChild(static_cast<int32_t>(i));
+        EXPECT_FALSE(coin.gameObject().activeSelf()) << i;
+        EXPECT_LT(glm::length(coin.localPosition() - rest[i]), 0.01f) << "coin " << i;
+    }
+}
+
 TEST_F(CanvasTest, SettingsSwitchesFlipSaveAndMute) {
     struct Case {
         const char* button;

@@ -104,6 +104,18 @@ TEST_F(AudioVoicesTest, ReadsPlayingSourcesWithVolumeMuteAndPitch) {
     EXPECT_FALSE(voices[1].loop);
     EXPECT_FLOAT_EQ(voices[1].gain, 0);  // muted
     EXPECT_NE(voices[0].id, voices[1].id);
+
+    // A held game (an ad has the screen) is silent, and sounds again after.
+    struct Holder : engine::RuntimeSystem {
+        bool hold = true;
+        bool HoldsGame() const override { return hold; }
+    };
+    Holder& holder = runtime().GetSystem<Holder>();
+    Step();
+    EXPECT_TRUE(AudioMixer::VoicesOf(runtime()).empty());
+    holder.hold = false;
+    Step();
+    EXPECT_EQ(AudioMixer::VoicesOf(runtime()).size(), 2u);
 }
 
 // The device on SDL's silent driver: it opens with a mixer at the rate the driver gave,

@@ -45,11 +45,13 @@ class LevelWorld : public GameWorld {
     }
 
     static void SetTestGame(bool isTest) { GlobalDataManager::Instance()->SetIsTestGame(isTest); }
-    // Real ads from now on, and no rewarded or interstitial ever fills.
+    // Real ads from now on, and none can be shown: no rewarded or interstitial fills, and one
+    // loaded before fails to show.
     static void NoAdsFill() {
         SetTestGame(false);
         AdOptions none;
         none.fill = 0;
+        none.failDisplay = 1;
         Services::Get().localAds()->SetOptions(none);
     }
 

@@ -16,13 +16,7 @@ class CanvasTest : public LevelWorld {
     }
     static bool Active(const engine::Ref<engine::GameObject>& go) { return go && go->activeSelf(); }
     std::string CoinText() { return canvas()._listTextCoin.front()->text(); }
-    // Rewarded and interstitial ads that never fill.
-    void NoAds() {
-        data->SetIsTestGame(false);
-        engine::AdOptions none;
-        none.fill = 0;
-        engine::Services::Get().localAds()->SetOptions(none);
-    }
+    void NoAds() { NoAdsFill(); }
     size_t Notices() {
         size_t n = 0;
         for (engine::Transform* t : canvas().transform().children())

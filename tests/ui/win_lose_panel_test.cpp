@@ -24,18 +24,14 @@ class WinLoseTest : public LevelWorld {
         Step();
     }
     float Pointer() { return canvas()._spinPoint->localEulerAngles().z; }
-    void NoAds() {
-        data->SetIsTestGame(false);
-        engine::AdOptions none;
-        none.fill = 0;
-        engine::Services::Get().localAds()->SetOptions(none);
-    }
-    // Interstitials asked for: shown, or refused for want of one.
+    void NoAds() { NoAdsFill(); }
+    // Interstitials asked for: shown, refused for want of one, or failed to show.
     size_t InterstitialAsks() {
         size_t n = 0;
         for (const auto& line : log().lines())
             n += line.text == "No Ads" ||
-                         line.text.find("interstitial displayed") != std::string::npos
+                         line.text.find("interstitial displayed") != std::string::npos ||
+                         line.text.starts_with("Interstitial failed to display")
                      ? 1
                      : 0;
         return n;

@@ -26,7 +26,9 @@ std::shared_ptr<const std::vector<float>> AudioMixer::SamplesOf(
 std::vector<MixVoice> AudioMixer::VoicesOf(engine::Runtime& runtime) {
     std::vector<MixVoice> voices;
     const engine::AudioWorld* world = runtime.FindSystem<engine::AudioWorld>();
-    if (!world) return voices;
+    // While something else has the screen (a full-screen ad), the game is silent; its sounds
+    // fade out and come back where they have got to.
+    if (!world || runtime.held()) return voices;
     for (const engine::AudioSource* source : world->playingSources()) {
         for (const engine::AudioVoice& v : source->voices()) {
             if (!v.clip) continue;

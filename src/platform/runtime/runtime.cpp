@@ -49,16 +49,25 @@ void Runtime::ForEachSystem(Fn fn) {
 }
 
 void Runtime::Step(float realDelta) {
+    bool held = false;
+    ForEachSystem([&held](RuntimeSystem& s) { held = held || s.HoldsGame(); });
     TimeState& t = time_;
     t.frameCount++;
     t.unscaledDeltaTime = realDelta;
-    t.deltaTime = realDelta * t.timeScale;
+    t.deltaTime = held ? 0 : realDelta * t.timeScale;
     t.time += t.deltaTime;
     t.unscaledTime += realDelta;
     t.realtimeSinceStartup += realDelta;
     if (Clock::isManual()) Clock::Advance(realDelta);
 
-    input_.BeginFrame();
+    input_.BeginFrame();  // input given while held is dropped: the game did not have the screen
+    held_ = held;
+    if (held) {
+        ForEachSystem([](RuntimeSystem& s) { s.OnHeldFrame(); });
+        if (renderHook_) renderHook_();
+        EndOfFrame();
+        return;
+    }
     ForEachSystem([](RuntimeSystem& s) { s.OnInput(); });
     RunStarts();
     RunUpdates(false);

@@ -37,6 +37,12 @@ class RuntimeSystem {
     virtual void OnPhysics() {}        // after tweens
     virtual void OnLateUpdate() {}     // after every LateUpdate (camera brain)
     virtual void OnSceneUnloaded() {}  // after the old scene's objects are gone
+    // True while something outside the game has the screen, as a phone's full-screen ad has:
+    // then frames are held. A held frame lets real time pass (unscaled time, real time, the
+    // local clock) and runs only OnHeldFrame and the end of the frame: no game time, input,
+    // Start, Update, routine, tween or physics step.
+    virtual bool HoldsGame() const { return false; }
+    virtual void OnHeldFrame() {}
     // Lower runs first within a phase.
     virtual int order() const { return 0; }
 };
@@ -62,6 +68,8 @@ class Runtime {
     void SetRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
 
     TimeState& time() { return time_; }
+    // The last frame was held (see RuntimeSystem::HoldsGame).
+    bool held() const { return held_; }
     InputState& input() { return input_; }
     RoutineScheduler& routines() { return routines_; }
 
@@ -143,6 +151,7 @@ class Runtime {
     RoutineScheduler routines_;
     std::vector<SystemEntry> systems_;
     std::function<void()> renderHook_;
+    bool held_ = false;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> sceneRoots_;

@@ -76,6 +76,11 @@ HeadlessUrlOpener* Services::headlessUrlOpener() {
     return dynamic_cast<HeadlessUrlOpener*>(&urlOpener());
 }
 
+bool Services::HoldsGame() const {
+    const auto* local = dynamic_cast<const LocalAdNetwork*>(ads_.get());
+    return local && local->showing();
+}
+
 void Services::OnInput() {
     const float dt = Time::unscaledDeltaTime();
     if (ads_) ads_->Tick(dt);

@@ -71,6 +71,10 @@ class Services final : public RuntimeSystem {
     AnalyticsLog& analyticsLog();
 
     void OnInput() override;
+    // A full-screen ad of the local network holds the game while it shows, as a phone hands
+    // the screen (and the app's frames) to the ad.
+    bool HoldsGame() const override;
+    void OnHeldFrame() override { OnInput(); }
     int order() const override { return -100; }  // service events come first in the frame
 
   private:

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/input.h"
 #include "platform/services/local_ad_network.h"
 #include "platform/services/services.h"
 #include "support/test_world.h"
@@ -337,6 +338,47 @@ TEST_F(AdNetworkTest, BannerLoadsShowsPaysOnceAndTakesClicksWhenVisible) {
     Step(5);
     EXPECT_EQ(events_, std::vector<std::string>{At(Time::frameCount() - 4, "load_failed NoFill")});
     EXPECT_FALSE(net_->banners()[0].loaded);
+}
+
+// Counts the frames the game runs, and the pointer presses it sees.
+struct FrameCounter : Component {
+    int updates = 0;
+    int presses = 0;
+    void Update() override {
+        ++updates;
+        presses += Input::GetMouseButtonDown(0) ? 1 : 0;
+    }
+};
+
+TEST_F(AdNetworkTest, AFullScreenAdHoldsTheGameWhileItShows) {
+    InstallReady(AdOptions{.latency = 0, .duration = 1});
+    LoadRewardedNow();
+    auto& game = Make("Game").AddComponent<FrameCounter>();
+    Step();
+    net_->ShowRewarded(kRewarded, "special_skill_reward");
+    Step();  // the frame the ad comes up in still runs
+    ASSERT_NE(net_->showing(), nullptr);
+    const int updates = game.updates;
+    const float time = Time::time(), unscaled = Time::unscaledTime();
+
+    PointerDown({10, 10});
+    Step(30);
+    EXPECT_EQ(game.updates, updates) << "no game frame under the ad";
+    EXPECT_FLOAT_EQ(Time::time(), time) << "game time stands still";
+    EXPECT_NEAR(Time::unscaledTime() - unscaled, 0.5f, 1e-4) << "real time goes on";
+    EXPECT_TRUE(Runtime::Current().held());
+
+    // The ad runs its second out, rewards and hides; the game then goes on where it was.
+    for (int i = 0; i < 120 && net_->showing(); ++i)
+        Step();
+    ASSERT_EQ(net_->showing(), nullptr);
+    EXPECT_EQ(events_.back(), At(Time::frameCount(), "hidden special_skill_reward"));
+    EXPECT_EQ(game.updates, updates);
+    Step();
+    EXPECT_FALSE(Runtime::Current().held());
+    EXPECT_EQ(game.updates, updates + 1);
+    EXPECT_EQ(game.presses, 0) << "a press made while the ad had the screen is dropped";
+    EXPECT_NEAR(Time::time() - time, 1.0f / 60, 1e-4);
 }
 
 TEST_F(AdNetworkTest, ServicesTickTheNetworkEveryFrame) {

@@ -16,6 +16,13 @@ using engine::Sequence;
 using engine::Tween;
 using engine::Vector3;
 
+void EnemyController::OnEnable() {
+    if (!_waitingSkillAttack || _isDie) return;
+    WaitingSkillAttack waiting = *_waitingSkillAttack;
+    _waitingSkillAttack.reset();
+    StartSkillAttackDamage(waiting.effect, waiting.damage, waiting.time);
+}
+
 void EnemyController::Start() {
     SettingStart();
 }
@@ -216,8 +223,19 @@ void EnemyController::ActiveSkillToEnemy(engine::GameObject* effectGo, int32_t d
             copy = made;
         }
     }
+    // A hidden enemy runs no routine: the damage waits until it walks in.
+    if (!gameObject().activeInHierarchy()) {
+        _waitingSkillAttack = WaitingSkillAttack{copy, damage, time};
+        return;
+    }
+    StartSkillAttackDamage(copy, damage, time);
+}
+
+void EnemyController::StartSkillAttackDamage(engine::Ref<engine::GameObject> effect, int32_t damage,
+                                             float time) {
+    _playerSkillAttackEffect = effect;
     _playerSkillAttackDamage_Timer =
-        StartRoutine(PlayerSkillAttackDamage_Timer(copy, damage, time));
+        StartRoutine(PlayerSkillAttackDamage_Timer(effect, damage, time));
 }
 
 engine::Routine EnemyController::PlayerSkillAttackDamage_Timer(

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,7 @@ class EnemyController : public engine::Component, public IDamageAttack {
     }
 
   protected:
+    void OnEnable() override;
     void Start() override;
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
@@ -84,6 +86,7 @@ class EnemyController : public engine::Component, public IDamageAttack {
     void SetAllRigCharToIsKinematic(bool isKinematic);
     void RedrawDeltaTimeAttack();
     void TutorialHook(int32_t step, bool isSwipeUp);
+    void StartSkillAttackDamage(engine::Ref<engine::GameObject> effect, int32_t damage, float time);
     engine::Routine PlayerSkillAttackDamage_Timer(engine::Ref<engine::GameObject> effect,
                                                   int32_t damage, float time);
 
@@ -97,4 +100,14 @@ class EnemyController : public engine::Component, public IDamageAttack {
     bool _isShowEnemyAttackWarning = false;
     std::vector<engine::Ref<engine::Rigidbody>> _allRigInCharacter;
     engine::RoutineHandle _playerSkillAttackDamage_Timer;
+    // The effect's copy of the running damage over time.
+    engine::Ref<engine::GameObject> _playerSkillAttackEffect;
+    // A damage over time asked for while the enemy was hidden (the fighter's skill bought
+    // before the enemy walked in): it starts when the enemy shows.
+    struct WaitingSkillAttack {
+        engine::Ref<engine::GameObject> effect;
+        int32_t damage = 0;
+        float time = 0;
+    };
+    std::optional<WaitingSkillAttack> _waitingSkillAttack;
 };

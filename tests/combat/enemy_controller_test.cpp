@@ -232,6 +232,28 @@ TEST_F(EnemyTest, DamageOverTimeHitsOncePerSecondAndStopsAtDeath) {
     }
 }
 
+// The fighter's attack skill can be bought while the next enemy has not walked in yet (the
+// gap after a death, a wall passage): its burn waits for the enemy instead of being lost.
+TEST_F(EnemyTest, DamageOverTimeOnAHiddenEnemyStartsWhenItWalksIn) {
+    EnemyController& e = Enemy(Record(3, 100, 10, 60));
+    engine::Prefab fire;
+    fire.name = "Fire";
+    fire.build = [](GameObject&) {};
+    GameObject& effect = InstantiateCopyable(fire, nullptr);
+    effect.SetActive(false);
+    e.ActiveSkillToEnemy(&effect, 5, 10);
+    StepSeconds(3);
+    EXPECT_EQ(e.CharacterInfo().HP, 100) << "nothing burns while the enemy is hidden";
+    e.StartGame(2);
+    StepSeconds(1.05);
+    ASSERT_TRUE(e.gameObject().activeSelf());
+    ASSERT_EQ(e._bodyEnemy->childCount(), 2) << "the model and the effect's copy";
+    StepSeconds(10.1);
+    EXPECT_EQ(e.CharacterInfo().HP, 50) << "ten hits of 5 from the walk-in on";
+    Step();
+    EXPECT_EQ(e._bodyEnemy->childCount(), 1) << "the effect's copy is gone at the end";
+}
+
 TEST_F(EnemyTest, WalkOffAfterTheFighterDiesLeavesTheEnemyHiddenYetInPlay) {
     EnemyController& e = Enemy(Record(3, 80, 10, 30));
     e.StartGame(1);

@@ -250,6 +250,14 @@ engine::Routine EnemyController::PlayerSkillAttackDamage_Timer(
 }
 
 void EnemyController::EndGame() {
+    // The fight is over for this enemy, the fighter's damage over time included: left running
+    // through the walk-off, it could kill the enemy and win the level that was just lost.
+    if (_playerSkillAttackDamage_Timer) StopRoutine(_playerSkillAttackDamage_Timer);
+    if (_playerSkillAttackEffect) engine::Destroy(*_playerSkillAttackEffect);
+    _playerSkillAttackEffect = nullptr;
+    if (_waitingSkillAttack && _waitingSkillAttack->effect)
+        engine::Destroy(*_waitingSkillAttack->effect);
+    _waitingSkillAttack.reset();
     if (_positionFollow) _positionFollow->SetConstraintActive(false);
     Tween::Kill(transform());
     engine::Ref<EnemyController> self(this);

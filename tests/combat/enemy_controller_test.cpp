@@ -254,6 +254,31 @@ TEST_F(EnemyTest, DamageOverTimeOnAHiddenEnemyStartsWhenItWalksIn) {
     EXPECT_EQ(e._bodyEnemy->childCount(), 1) << "the effect's copy is gone at the end";
 }
 
+// The fighter's death ends the fight for this enemy, its burn included: a burn that killed it
+// during the walk-off would win the level that was just lost.
+TEST_F(EnemyTest, TheFightersDeathEndsTheDamageOverTime) {
+    duel_testing::Hud hud = duel_testing::MakeHud();
+    GameManager& gm = Make("GameManager").AddComponent<GameManager>();
+    EnemyController& e = Enemy(Record(3, 10, 10, 60));
+    gm._enemyCtrls = {&e};
+    e.StartGame(1);
+    UntilInPlay(e);
+    engine::Prefab fire;
+    fire.name = "Fire";
+    fire.build = [](GameObject&) {};
+    GameObject& effect = InstantiateCopyable(fire, nullptr);
+    effect.SetActive(false);
+    e.ActiveSkillToEnemy(&effect, 5, 10);
+    StepSeconds(0.5);
+    e.EndGame();
+    StepSeconds(3.2);
+    EXPECT_EQ(e.CharacterInfo().HP, 10);
+    EXPECT_FALSE(e.IsDie());
+    EXPECT_FALSE(gm.IsEndGame()) << "the lost level is not won";
+    EXPECT_EQ(gm.indexEnemy(), 0);
+    EXPECT_EQ(e._bodyEnemy->childCount(), 1) << "no burn comes back with the enemy";
+}
+
 TEST_F(EnemyTest, WalkOffAfterTheFighterDiesLeavesTheEnemyHiddenYetInPlay) {
     EnemyController& e = Enemy(Record(3, 80, 10, 30));
     e.StartGame(1);

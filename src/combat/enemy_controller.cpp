@@ -185,7 +185,10 @@ void EnemyController::GiveDame(int32_t dame) {
         for (auto* m :
              _enemyAni->gameObject().GetComponentsInChildren<engine::SkinnedMeshRenderer>(true)) {
             const auto& mat = m->material();
-            const engine::Color was = mat->color();
+            // Back to the renderer's own colour, not the one at the hit: a hit during an
+            // earlier flash would take its red for the colour to return to.
+            const engine::Color was = OwnColor(*m);
+            Tween::Kill(*m);
             std::weak_ptr<engine::Material> weak = mat;
             auto get = [weak] {
                 auto l = weak.lock();
@@ -212,6 +215,16 @@ void EnemyController::GiveDame(int32_t dame) {
     SetAllRigCharToIsKinematic(false);
     if (GameManager* gm = GameManager::Instance()) gm->CheckWinGame();
     PlayerPrefManager::SetMisitionProcess(1, PlayerPrefManager::GetMissitionProccess(1) + 1);
+}
+
+engine::Color EnemyController::OwnColor(engine::SkinnedMeshRenderer& mesh) {
+    for (const auto& [renderer, color] : _ownColors) {
+        if (renderer.get() == &mesh) return color;
+    }
+    // Not flashed before: what it shows now is its own colour.
+    const engine::Color color = mesh.material()->color();
+    _ownColors.emplace_back(engine::Ref<engine::SkinnedMeshRenderer>(mesh), color);
+    return color;
 }
 
 void EnemyController::ActiveSkillToEnemy(engine::GameObject* effectGo, int32_t damage, float time) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "combat/character_info.h"
@@ -85,6 +86,7 @@ class EnemyController : public engine::Component, public IDamageAttack {
     void CharacterAttack();
     void SetAllRigCharToIsKinematic(bool isKinematic);
     void RedrawDeltaTimeAttack();
+    engine::Color OwnColor(engine::SkinnedMeshRenderer& mesh);
     void TutorialHook(int32_t step, bool isSwipeUp);
     void StartSkillAttackDamage(engine::Ref<engine::GameObject> effect, int32_t damage, float time);
     engine::Routine PlayerSkillAttackDamage_Timer(engine::Ref<engine::GameObject> effect,
@@ -100,6 +102,8 @@ class EnemyController : public engine::Component, public IDamageAttack {
     bool _isShowEnemyAttackWarning = false;
     std::vector<engine::Ref<engine::Rigidbody>> _allRigInCharacter;
     engine::RoutineHandle _playerSkillAttackDamage_Timer;
+    // Each renderer's colour before its first hit flash: every flash returns to it.
+    std::vector<std::pair<engine::Ref<engine::SkinnedMeshRenderer>, engine::Color>> _ownColors;
     // The effect's copy of the running damage over time.
     engine::Ref<engine::GameObject> _playerSkillAttackEffect;
     // A damage over time asked for while the enemy was hidden (the fighter's skill bought

@@ -198,6 +198,36 @@ TEST_F(EnemyTest, HealthNeverGoesBelowZeroAndDeathReportsToTheLevelFlowOnce) {
     EXPECT_EQ(PlayerPrefManager::GetMissitionProccess(1), kills + 1);
 }
 
+// Every hit flashes the enemy red and back. A hit that lands while an earlier flash is still
+// on (the fighter's blow and a burn tick close together) must not leave the enemy tinted.
+TEST_F(EnemyTest, HitsFlashTheEnemyRedAndLeaveItItsOwnColour) {
+    for (const double gap : {0.05, 0.15, 0.5}) {
+        EnemyController& e = Enemy(Record(3, 100, 10, 60));
+        e.StartGame(1);
+        UntilInPlay(e);
+        auto meshes =
+            e._enemyAni->gameObject().GetComponentsInChildren<engine::SkinnedMeshRenderer>(true);
+        ASSERT_FALSE(meshes.empty());
+        std::vector<engine::Color> own;
+        for (auto* m : meshes)
+            own.push_back(m->material()->color());
+        e.GiveDame(1);
+        StepSeconds(gap);
+        e.GiveDame(1);
+        StepSeconds(0.1);
+        EXPECT_NEAR(meshes[0]->material()->color().g, 0, 0.05f) << gap << ": red at its peak";
+        StepSeconds(0.5);
+        for (size_t i = 0; i < meshes.size(); ++i) {
+            const engine::Color c = meshes[i]->material()->color();
+            EXPECT_NEAR(c.r, own[i].r, 1e-4) << gap << " mesh " << i;
+            EXPECT_NEAR(c.g, own[i].g, 1e-4) << gap << " mesh " << i;
+            EXPECT_NEAR(c.b, own[i].b, 1e-4) << gap << " mesh " << i;
+        }
+        engine::Destroy(e.gameObject());
+        Step();
+    }
+}
+
 TEST_F(EnemyTest, DamageOverTimeHitsOncePerSecondAndStopsAtDeath) {
     struct Case {
         int32_t hp;

@@ -16,6 +16,13 @@ using engine::Sequence;
 using engine::Tween;
 using engine::Vector3;
 
+void EnemyController::OnEnable() {
+    if (!_waitingSkillAttack || _isDie) return;
+    WaitingSkillAttack waiting = *_waitingSkillAttack;
+    _waitingSkillAttack.reset();
+    StartSkillAttackDamage(waiting.effect, waiting.damage, waiting.time);
+}
+
 void EnemyController::Start() {
     SettingStart();
 }
@@ -178,7 +185,10 @@ void EnemyController::GiveDame(int32_t dame) {
         for (auto* m :
              _enemyAni->gameObject().GetComponentsInChildren<engine::SkinnedMeshRenderer>(true)) {
             const auto& mat = m->material();
-            const engine::Color was = mat->color();
+            // Back to the renderer's own colour, not the one at the hit: a hit during an
+            // earlier flash would take its red for the colour to return to.
+            const engine::Color was = OwnColor(*m);
+            Tween::Kill(*m);
             std::weak_ptr<engine::Material> weak = mat;
             auto get = [weak] {
                 auto l = weak.lock();
@@ -207,6 +217,16 @@ void EnemyController::GiveDame(int32_t dame) {
     PlayerPrefManager::SetMisitionProcess(1, PlayerPrefManager::GetMissitionProccess(1) + 1);
 }
 
+engine::Color EnemyController::OwnColor(engine::SkinnedMeshRenderer& mesh) {
+    for (const auto& [renderer, color] : _ownColors) {
+        if (renderer.get() == &mesh) return color;
+    }
+    // Not flashed before: what it shows now is its own colour.
+    const engine::Color color = mesh.material()->color();
+    _ownColors.emplace_back(engine::Ref<engine::SkinnedMeshRenderer>(mesh), color);
+    return color;
+}
+
 void EnemyController::ActiveSkillToEnemy(engine::GameObject* effectGo, int32_t damage, float time) {
     engine::Ref<engine::GameObject> copy;
     if (effectGo && _bodyEnemy) {
@@ -216,8 +236,19 @@ void EnemyController::ActiveSkillToEnemy(engine::GameObject* effectGo, int32_t d
             copy = made;
         }
     }
+    // A hidden enemy runs no routine: the damage waits until it walks in.
+    if (!gameObject().activeInHierarchy()) {
+        _waitingSkillAttack = WaitingSkillAttack{copy, damage, time};
+        return;
+    }
+    StartSkillAttackDamage(copy, damage, time);
+}
+
+void EnemyController::StartSkillAttackDamage(engine::Ref<engine::GameObject> effect, int32_t damage,
+                                             float time) {
+    _playerSkillAttackEffect = effect;
     _playerSkillAttackDamage_Timer =
-        StartRoutine(PlayerSkillAttackDamage_Timer(copy, damage, time));
+        StartRoutine(PlayerSkillAttackDamage_Timer(effect, damage, time));
 }
 
 engine::Routine EnemyController::PlayerSkillAttackDamage_Timer(
@@ -232,6 +263,14 @@ engine::Routine EnemyController::PlayerSkillAttackDamage_Timer(
 }
 
 void EnemyController::EndGame() {
+    // The fight is over for this enemy, the fighter's damage over time included: left running
+    // through the walk-off, it could kill the enemy and win the level that was just lost.
+    if (_playerSkillAttackDamage_Timer) StopRoutine(_playerSkillAttackDamage_Timer);
+    if (_playerSkillAttackEffect) engine::Destroy(*_playerSkillAttackEffect);
+    _playerSkillAttackEffect = nullptr;
+    if (_waitingSkillAttack && _waitingSkillAttack->effect)
+        engine::Destroy(*_waitingSkillAttack->effect);
+    _waitingSkillAttack.reset();
     if (_positionFollow) _positionFollow->SetConstraintActive(false);
     Tween::Kill(transform());
     engine::Ref<EnemyController> self(this);

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "combat/character_info.h"
@@ -74,6 +76,7 @@ class EnemyController : public engine::Component, public IDamageAttack {
     }
 
   protected:
+    void OnEnable() override;
     void Start() override;
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
@@ -83,7 +86,9 @@ class EnemyController : public engine::Component, public IDamageAttack {
     void CharacterAttack();
     void SetAllRigCharToIsKinematic(bool isKinematic);
     void RedrawDeltaTimeAttack();
+    engine::Color OwnColor(engine::SkinnedMeshRenderer& mesh);
     void TutorialHook(int32_t step, bool isSwipeUp);
+    void StartSkillAttackDamage(engine::Ref<engine::GameObject> effect, int32_t damage, float time);
     engine::Routine PlayerSkillAttackDamage_Timer(engine::Ref<engine::GameObject> effect,
                                                   int32_t damage, float time);
 
@@ -97,4 +102,16 @@ class EnemyController : public engine::Component, public IDamageAttack {
     bool _isShowEnemyAttackWarning = false;
     std::vector<engine::Ref<engine::Rigidbody>> _allRigInCharacter;
     engine::RoutineHandle _playerSkillAttackDamage_Timer;
+    // Each renderer's colour before its first hit flash: every flash returns to it.
+    std::vector<std::pair<engine::Ref<engine::SkinnedMeshRenderer>, engine::Color>> _ownColors;
+    // The effect's copy of the running damage over time.
+    engine::Ref<engine::GameObject> _playerSkillAttackEffect;
+    // A damage over time asked for while the enemy was hidden (the fighter's skill bought
+    // before the enemy walked in): it starts when the enemy shows.
+    struct WaitingSkillAttack {
+        engine::Ref<engine::GameObject> effect;
+        int32_t damage = 0;
+        float time = 0;
+    };
+    std::optional<WaitingSkillAttack> _waitingSkillAttack;
 };

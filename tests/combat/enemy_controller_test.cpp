@@ -198,6 +198,36 @@ TEST_F(EnemyTest, HealthNeverGoesBelowZeroAndDeathReportsToTheLevelFlowOnce) {
     EXPECT_EQ(PlayerPrefManager::GetMissitionProccess(1), kills + 1);
 }
 
+// Every hit flashes the enemy red and back. A hit that lands while an earlier flash is still
+// on (the fighter's blow and a burn tick close together) must not leave the enemy tinted.
+TEST_F(EnemyTest, HitsFlashTheEnemyRedAndLeaveItItsOwnColour) {
+    for (const double gap : {0.05, 0.15, 0.5}) {
+        EnemyController& e = Enemy(Record(3, 100, 10, 60));
+        e.StartGame(1);
+        UntilInPlay(e);
+        auto meshes =
+            e._enemyAni->gameObject().GetComponentsInChildren<engine::SkinnedMeshRenderer>(true);
+        ASSERT_FALSE(meshes.empty());
+        std::vector<engine::Color> own;
+        for (auto* m : meshes)
+            own.push_back(m->material()->color());
+        e.GiveDame(1);
+        StepSeconds(gap);
+        e.GiveDame(1);
+        StepSeconds(0.1);
+        EXPECT_NEAR(meshes[0]->material()->color().g, 0, 0.05f) << gap << ": red at its peak";
+        StepSeconds(0.5);
+        for (size_t i = 0; i < meshes.size(); ++i) {
+            const engine::Color c = meshes[i]->material()->color();
+            EXPECT_NEAR(c.r, own[i].r, 1e-4) << gap << " mesh " << i;
+            EXPECT_NEAR(c.g, own[i].g, 1e-4) << gap << " mesh " << i;
+            EXPECT_NEAR(c.b, own[i].b, 1e-4) << gap << " mesh " << i;
+        }
+        engine::Destroy(e.gameObject());
+        Step();
+    }
+}
+
 TEST_F(EnemyTest, DamageOverTimeHitsOncePerSecondAndStopsAtDeath) {
     struct Case {
         int32_t hp;
@@ -230,6 +260,53 @@ TEST_F(EnemyTest, DamageOverTimeHitsOncePerSecondAndStopsAtDeath) {
         engine::Destroy(effect);
         Step();
     }
+}
+
+// The fighter's attack skill can be bought while the next enemy has not walked in yet (the
+// gap after a death, a wall passage): its burn waits for the enemy instead of being lost.
+TEST_F(EnemyTest, DamageOverTimeOnAHiddenEnemyStartsWhenItWalksIn) {
+    EnemyController& e = Enemy(Record(3, 100, 10, 60));
+    engine::Prefab fire;
+    fire.name = "Fire";
+    fire.build = [](GameObject&) {};
+    GameObject& effect = InstantiateCopyable(fire, nullptr);
+    effect.SetActive(false);
+    e.ActiveSkillToEnemy(&effect, 5, 10);
+    StepSeconds(3);
+    EXPECT_EQ(e.CharacterInfo().HP, 100) << "nothing burns while the enemy is hidden";
+    e.StartGame(2);
+    StepSeconds(1.05);
+    ASSERT_TRUE(e.gameObject().activeSelf());
+    ASSERT_EQ(e._bodyEnemy->childCount(), 2) << "the model and the effect's copy";
+    StepSeconds(10.1);
+    EXPECT_EQ(e.CharacterInfo().HP, 50) << "ten hits of 5 from the walk-in on";
+    Step();
+    EXPECT_EQ(e._bodyEnemy->childCount(), 1) << "the effect's copy is gone at the end";
+}
+
+// The fighter's death ends the fight for this enemy, its burn included: a burn that killed it
+// during the walk-off would win the level that was just lost.
+TEST_F(EnemyTest, TheFightersDeathEndsTheDamageOverTime) {
+    duel_testing::Hud hud = duel_testing::MakeHud();
+    GameManager& gm = Make("GameManager").AddComponent<GameManager>();
+    EnemyController& e = Enemy(Record(3, 10, 10, 60));
+    gm._enemyCtrls = {&e};
+    e.StartGame(1);
+    UntilInPlay(e);
+    engine::Prefab fire;
+    fire.name = "Fire";
+    fire.build = [](GameObject&) {};
+    GameObject& effect = InstantiateCopyable(fire, nullptr);
+    effect.SetActive(false);
+    e.ActiveSkillToEnemy(&effect, 5, 10);
+    StepSeconds(0.5);
+    e.EndGame();
+    StepSeconds(3.2);
+    EXPECT_EQ(e.CharacterInfo().HP, 10);
+    EXPECT_FALSE(e.IsDie());
+    EXPECT_FALSE(gm.IsEndGame()) << "the lost level is not won";
+    EXPECT_EQ(gm.indexEnemy(), 0);
+    EXPECT_EQ(e._bodyEnemy->childCount(), 1) << "no burn comes back with the enemy";
 }
 
 TEST_F(EnemyTest, WalkOffAfterTheFighterDiesLeavesTheEnemyHiddenYetInPlay) {

@@ -21,6 +21,11 @@ void GameManager::Awake() {
         PlayerPrefManager::SetCharMixHP(500);
         PlayerPrefManager::SetCharHP(300);
     }
+    // No health left means the game was closed on the lose panel, before a replay or revive
+    // could give some back: the fighter would start the level dead on its feet. It starts with
+    // full health instead.
+    if (PlayerPrefManager::CharHP() <= 0) PlayerPrefManager::SetCharHP(300);
+    if (PlayerPrefManager::CharMixHP() <= 0) PlayerPrefManager::SetCharMixHP(500);
 }
 
 void GameManager::Start() {

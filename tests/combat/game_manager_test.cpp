@@ -91,6 +91,25 @@ TEST_F(LevelFlowTest, SavedHealthIsRefilledWhenTheFirstSceneOfEveryWorldLoads) {
     }
 }
 
+TEST_F(LevelFlowTest, AFighterLeftWithNoHealthStartsTheNextLaunchWithFullHealth) {
+    struct Case {
+        int32_t hp, mixHp;
+        bool hybrid;
+        int32_t hpAfter, mixHpAfter, fighterHp;
+    };
+    for (const Case c : {Case{0, 88, false, 300, 88, 300}, Case{77, 0, true, 77, 500, 500},
+                         Case{-5, 88, false, 300, 88, 300}, Case{77, 88, false, 77, 88, 77}}) {
+        PlayerPrefManager::SetCharHP(c.hp);
+        PlayerPrefManager::SetCharMixHP(c.mixHp);
+        PlayerPrefManager::SetUnlockChar(4, true);
+        PlayerPrefManager::SetCharSelectID(c.hybrid ? 4 : 0);
+        Load(3);
+        EXPECT_EQ(PlayerPrefManager::CharHP(), c.hpAfter) << c.hp;
+        EXPECT_EQ(PlayerPrefManager::CharMixHP(), c.mixHpAfter) << c.mixHp;
+        EXPECT_EQ(player().CharacterInfo().HP, c.fighterHp);
+    }
+}
+
 TEST_F(LevelFlowTest, TheLastLevelOfAWorldRefillsHealthAtEveryStartAlsoAfterARevive) {
     for (const int32_t level : {5, 11, 17}) {
         Load(level);

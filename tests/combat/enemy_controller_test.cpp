@@ -24,6 +24,16 @@ class EnemyTest : public engine::testing::GameWorld {
         Step();
         return e;
     }
+    // An attack skill's effect, as the fighter's skill table holds it: inactive, copied onto
+    // the enemy it burns.
+    GameObject& FireEffect() {
+        engine::Prefab fire;
+        fire.name = "Fire";
+        fire.build = [](GameObject&) {};
+        GameObject& effect = InstantiateCopyable(fire, nullptr);
+        effect.SetActive(false);
+        return effect;
+    }
     // Steps until the enemy is in play; the time it took.
     double UntilInPlay(EnemyController& e) {
         const double t0 = engine::Time::time();
@@ -241,11 +251,7 @@ TEST_F(EnemyTest, DamageOverTimeHitsOncePerSecondAndStopsAtDeath) {
         EnemyController& e = Enemy(Record(3, c.hp, 10, 60));
         e.StartGame(1);
         UntilInPlay(e);
-        engine::Prefab fire;
-        fire.name = "Fire";
-        fire.build = [](GameObject&) {};
-        GameObject& effect = InstantiateCopyable(fire, nullptr);
-        effect.SetActive(false);
+        GameObject& effect = FireEffect();
         e.ActiveSkillToEnemy(&effect, 5, 10);
         ASSERT_EQ(e._bodyEnemy->childCount(), 2) << "the model and the effect's copy";
         StepSeconds(c.seconds);
@@ -266,11 +272,7 @@ TEST_F(EnemyTest, DamageOverTimeHitsOncePerSecondAndStopsAtDeath) {
 // gap after a death, a wall passage): its burn waits for the enemy instead of being lost.
 TEST_F(EnemyTest, DamageOverTimeOnAHiddenEnemyStartsWhenItWalksIn) {
     EnemyController& e = Enemy(Record(3, 100, 10, 60));
-    engine::Prefab fire;
-    fire.name = "Fire";
-    fire.build = [](GameObject&) {};
-    GameObject& effect = InstantiateCopyable(fire, nullptr);
-    effect.SetActive(false);
+    GameObject& effect = FireEffect();
     e.ActiveSkillToEnemy(&effect, 5, 10);
     StepSeconds(3);
     EXPECT_EQ(e.CharacterInfo().HP, 100) << "nothing burns while the enemy is hidden";
@@ -293,11 +295,7 @@ TEST_F(EnemyTest, TheFightersDeathEndsTheDamageOverTime) {
     gm._enemyCtrls = {&e};
     e.StartGame(1);
     UntilInPlay(e);
-    engine::Prefab fire;
-    fire.name = "Fire";
-    fire.build = [](GameObject&) {};
-    GameObject& effect = InstantiateCopyable(fire, nullptr);
-    effect.SetActive(false);
+    GameObject& effect = FireEffect();
     e.ActiveSkillToEnemy(&effect, 5, 10);
     StepSeconds(0.5);
     e.EndGame();

@@ -69,7 +69,9 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
     CLI::App cli{"zoofight: a 3D animal fighting game.", "zoofight"};
     std::string logLevel = "info";
     cli.add_flag("--headless", o.headless, "Run without a window");
-    cli.add_option("--fps", o.fps, "Frames per second of the game loop (headless: fixed step)")
+    cli.add_option("--fps", o.fps,
+                   "Frames per second of the headless loop and of --screenshot (a window keeps to "
+                   "the display)")
         ->check(CLI::Range(1, 1000));
     cli.add_option("--seed", o.seed, "Seed of the random generator (replays a play-through)")
         ->check(SeedNumber());

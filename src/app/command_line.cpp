@@ -32,6 +32,20 @@ CLI::Validator ClockSeconds() {
         "SECONDS");
 }
 
+// Seconds of game loop to run for: finite and more than 0 (a "nan" would never be reached and
+// the run would spin at full speed for ever).
+CLI::Validator LoopSeconds() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            double v = 0;
+            if (!CLI::detail::lexical_cast(text, v) || !std::isfinite(v) || !(v > 0)) {
+                return "expected seconds more than 0, got " + text;
+            }
+            return "";
+        },
+        "SECONDS");
+}
+
 // A seed: a whole number from 0 to 2^64 - 1, digits only.
 CLI::Validator SeedNumber() {
     return CLI::Validator(
@@ -55,7 +69,9 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
     CLI::App cli{"zoofight: a 3D animal fighting game.", "zoofight"};
     std::string logLevel = "info";
     cli.add_flag("--headless", o.headless, "Run without a window");
-    cli.add_option("--fps", o.fps, "Frames per second of the game loop (headless: fixed step)")
+    cli.add_option("--fps", o.fps,
+                   "Frames per second of the headless loop and of --screenshot (a window keeps to "
+                   "the display)")
         ->check(CLI::Range(1, 1000));
     cli.add_option("--seed", o.seed, "Seed of the random generator (replays a play-through)")
         ->check(SeedNumber());
@@ -75,7 +91,7 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--clock-offset", o.clockOffset, "Move the local clock by S seconds")
         ->check(ClockSeconds());
     cli.add_option("--quit-after", o.quitAfter, "Quit after S seconds of game loop")
-        ->check(CLI::PositiveNumber);
+        ->check(LoopSeconds());
     cli.add_option("--screenshot", o.screenshotFile, "Render, save a PNG of the frame and quit");
     cli.add_flag("--check-content", o.checkContent, "Check the content files and report problems");
     cli.add_option("--log-level", logLevel, "debug, info, warning, error or off")

@@ -98,7 +98,7 @@ std::optional<LaunchPlan> PlanLaunch(const Options& options, std::string* error)
     if (!options.ads.empty()) {
         std::string why;
         if (!engine::AdOptions::Parse(options.ads, &plan.ads, &why)) {
-            problems.push_back("zoofight: --ads: " + why);
+            problems.push_back("zoofight: " + why);  // the reason names --ads itself
         }
     }
 

@@ -1,6 +1,7 @@
 // zoofight: the game's entry point. Reads the command line, checks every input before anything
 // starts, then runs the game headless or in a window. Exit codes: 0 done, 2 a bad command line,
-// settings, script or content (the reason on stderr), 3 a script step failed.
+// settings, script or content (the reason on stderr), 3 a script step failed, 1 the autoplay
+// bot found the game stuck.
 #include <csignal>
 #include <cstdio>
 #include <functional>

@@ -17,6 +17,9 @@ namespace {
 using engine::EventSystem;
 using engine::Vector2;
 
+// Why a control is out of reach while the game is held.
+constexpr const char* kCovered = "a full-screen ad covers the screen";
+
 // Seconds for messages: "30", "2.5", "0.017".
 std::string Seconds(double s) {
     return fmt::format("{:g}", std::round(s * 1000) / 1000);
@@ -89,16 +92,19 @@ bool ScriptRunner::Run(const ScriptCommand& cmd) {
             return true;
 
         case ScriptOp::WaitFor: {
+            // Under a full-screen ad nothing of the game is in reach: wait the ad out.
+            const bool covered = runtime_.holding();
             const auto control = EventSystem::FindControl(cmd.name);
-            if (control && control->interactable) {
+            if (control && control->interactable && !covered) {
                 Next();
                 return false;
             }
             if (Reached(Elapsed(), n[0])) {
                 Fail(cmd, fmt::format("'{}' was not active and interactable after {} s ({})",
                                       cmd.name, Seconds(Elapsed()),
-                                      control ? "it is shown but not interactable"
-                                              : "no active control has that name"));
+                                      !control                 ? "no active control has that name"
+                                      : !control->interactable ? "it is shown but not interactable"
+                                                               : kCovered));
                 return false;
             }
             return true;
@@ -116,6 +122,11 @@ bool ScriptRunner::Run(const ScriptCommand& cmd) {
                     }
                     if (!control->interactable) {
                         Fail(cmd, fmt::format("'{}' is not interactable", cmd.name));
+                        return false;
+                    }
+                    // The game would drop the press: fail rather than pass without effect.
+                    if (runtime_.holding()) {
+                        Fail(cmd, kCovered);
                         return false;
                     }
                     at = control->screenRect.center();

@@ -7,7 +7,8 @@
 // satisfied wait-for), then feeds the input of the next frame and returns true, or returns
 // false once the script has ended or a step failed. Steps act as a player would: input goes
 // through the runtime's input state, so hit testing, interactability and panels on top decide
-// what a click does.
+// what a click does. While a full-screen ad holds the game (Runtime::holding) nothing of it is
+// in reach: wait-for waits the ad out and click fails, since the game would drop the press.
 //
 // Time is the game loop's real (unscaled) time, runtime.time().unscaledTime: `wait 2` lasts
 // two seconds of frames whatever the time scale. Positions given in the script are viewport

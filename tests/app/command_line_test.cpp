@@ -131,6 +131,8 @@ TEST(CommandLineTest, BadCommandLinesAreErrorsWithTheReason) {
         {{"--autoplay", "0"}, "--autoplay"},
         {{"--quit-after", "0"}, "--quit-after"},
         {{"--quit-after", "-1"}, "--quit-after"},
+        {{"--quit-after", "nan"}, "--quit-after: expected seconds more than 0, got nan"},
+        {{"--quit-after", "inf"}, "--quit-after"},
         {{"--clock-offset", "nan"}, "--clock-offset"},
         {{"--clock-offset", "soon"}, "--clock-offset"},
         {{"--clock-offset", "1e12"}, "--clock-offset"},

@@ -359,6 +359,47 @@ TEST_F(ScriptRunnerTest, FocusClockDumpAndQuit) {
     EXPECT_EQ(state["controls"], nlohmann::json::array({"BtnPlay", "BtnSecond"}));
 }
 
+// Holds the game for a number of frames, as the local ad network does while a full-screen ad
+// shows: the game gets no input then.
+class AdCover final : public engine::RuntimeSystem {
+  public:
+    int frames = 0;
+    bool HoldsGame() const override { return frames > 0; }
+    void OnHeldFrame() override { --frames; }
+};
+
+TEST_F(ScriptRunnerTest, AFullScreenAdKeepsControlsOutOfReach) {
+    struct Case {
+        const char* script;
+        int adFrames;
+        ScriptRunner::State state;
+        const char* failure;
+        int frames;
+        int clicks;
+    };
+    const Case cases[] = {
+        // wait-for waits the ad out, so the click lands once the game has the screen again
+        {"wait-for BtnPlay 2\nclick BtnPlay", 30, ScriptRunner::State::Done, "", 32, 1},
+        {"wait-for BtnPlay 1", 120, ScriptRunner::State::Failed,
+         "line 1: wait-for BtnPlay 1: 'BtnPlay' was not active and interactable after 1 s "
+         "(a full-screen ad covers the screen)",
+         60, 0},
+        // a click would be dropped under the ad: it fails instead of passing without effect
+        {"click BtnPlay", 30, ScriptRunner::State::Failed,
+         "line 1: click BtnPlay: a full-screen ad covers the screen", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        Build();
+        runtime().GetSystem<AdCover>().frames = c.adFrames;
+        const Outcome r = Run(c.script);
+        EXPECT_EQ(r.state, c.state);
+        EXPECT_EQ(r.failure, c.failure);
+        EXPECT_EQ(r.frames, c.frames);
+        EXPECT_EQ(playClicks, c.clicks);
+    }
+}
+
 TEST_F(ScriptRunnerTest, AFailedStepEndsTheScript) {
     const Outcome r = Run("expect-active Nope\ndump\nwait 1\n");
     EXPECT_EQ(r.state, ScriptRunner::State::Failed);

@@ -194,8 +194,8 @@ TEST_F(GameCommandLineTest, BadInputsAreAllReportedBeforeTheGameStarts) {
     const Case cases[] = {
         {{"--settings", Settings(R"("sandbox")", R"("staging")")},
          {"zoofight: ", "attribution_environment"}},
-        {{"--ads", "fill=2"}, {"zoofight: --ads: ", "fill"}},
-        {{"--ads", "speed=1"}, {"zoofight: --ads: ", "speed"}},
+        {{"--ads", "fill=2"}, {"zoofight: --ads: option 'fill'"}},
+        {{"--ads", "speed=1"}, {"zoofight: --ads: unknown option 'speed'"}},
         {{"--remote-config", badRemote}, {"zoofight: --remote-config: ", "_bogus"}},
     };
     for (const Case& c : cases) {

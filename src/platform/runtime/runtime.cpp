@@ -48,9 +48,15 @@ void Runtime::ForEachSystem(Fn fn) {
         fn(*systems_[i].system);
 }
 
+bool Runtime::holding() const {
+    for (const SystemEntry& e : systems_) {
+        if (e.system->HoldsGame()) return true;
+    }
+    return false;
+}
+
 void Runtime::Step(float realDelta) {
-    bool held = false;
-    ForEachSystem([&held](RuntimeSystem& s) { held = held || s.HoldsGame(); });
+    const bool held = holding();
     TimeState& t = time_;
     t.frameCount++;
     t.unscaledDeltaTime = realDelta;

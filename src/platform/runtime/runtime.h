@@ -70,6 +70,8 @@ class Runtime {
     TimeState& time() { return time_; }
     // The last frame was held (see RuntimeSystem::HoldsGame).
     bool held() const { return held_; }
+    // The next frame will be held: a system holds the game now.
+    bool holding() const;
     InputState& input() { return input_; }
     RoutineScheduler& routines() { return routines_; }
 

@@ -335,7 +335,8 @@ void CanvasManager::UpdateCoinUI(int32_t coin, bool runAni) {
     } else {
         WriteCoinTexts(coin);
     }
-    if (_itemZooSelect) _itemZooSelect->CheckEnableBtnLevelUp();
+    // The shop's level-up buttons follow the coins, in every cell (the chosen one among them).
+    CheckEnableBtnLevelUpInList();
 }
 
 void CanvasManager::ShowEffectCoinAnimationReward(engine::Transform* source, bool sourceIsRaycast) {

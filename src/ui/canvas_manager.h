@@ -199,8 +199,7 @@ class CanvasManager : public Kovex::Base::Singleton<CanvasManager> {
     void ItemCharacter_Click(ItemCharacterUI* item);
     void ShowAnimalInfo(const ::CharacterInfo& charInfor);
     ItemCharacterUI* GetFirstCharHybridInZooShop() const;  // the first cell of animal 4
-    // Every shown cell's level-up buttons after the shop itself spent or paid coins: the coin
-    // counter only refreshes the chosen cell, and the others' prices differ.
+    // Every shop cell's coin or video level-up button, for the coins the player has now.
     void CheckEnableBtnLevelUpInList();
     void BtnZooPanelRandomUnlockAnimal();
     void BtnZooPanelClaim_Click();

@@ -186,7 +186,7 @@ ItemCharacterUI* CanvasManager::GetFirstCharHybridInZooShop() const {
 
 void CanvasManager::CheckEnableBtnLevelUpInList() {
     for (const auto& cell : _listItemChar) {
-        if (cell && cell->gameObject().activeSelf()) cell->CheckEnableBtnLevelUp();
+        if (cell) cell->CheckEnableBtnLevelUp();
     }
 }
 
@@ -277,7 +277,6 @@ void CanvasManager::BtnZooPanelAddCoin_Click() {
 
 void CanvasManager::RewardZooAddCoinSuccess() {
     PlayerPrefManager::SetPlayerCoin(PlayerPrefManager::PlayerCoin() + 250);
-    CheckEnableBtnLevelUpInList();
     SetInteractable(
         _btnRandomUnlockAnimal,
         PlayerPrefManager::PlayerCoin() >= kFirstRandomUnlockPrice && AnyPlainAnimalLocked());

@@ -124,7 +124,6 @@ void ItemCharacterUI::BtnLevelUp_Click() {
     if (coin < _coinLevelUp) return;
     PlayerPrefManager::SetPlayerCoin(coin - _coinLevelUp);
     LevelUpAnimal();
-    if (CanvasManager* canvas = CanvasManager::Instance()) canvas->CheckEnableBtnLevelUpInList();
 }
 
 void ItemCharacterUI::BtnAdsLevelUp_Click() {

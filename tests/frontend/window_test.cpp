@@ -46,6 +46,15 @@ class WindowTest : public engine::testing::TestWorld {
             if (i + 1 < n) window_.Present();
         }
     }
+    // Queues a left-button event at a window point (origin top left), as SDL gets it.
+    static void PushButton(Uint32 type, Vector2 window) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<Sint32>(window.x);
+        e.button.y = static_cast<Sint32>(window.y);
+        SDL_PushEvent(&e);
+    }
     RgbaImage Shot(const std::string& name) {
         const fs::path path = ShotPath(name);
         EXPECT_TRUE(window_.SaveScreenshot(path.string())) << window_.error();
@@ -128,26 +137,17 @@ TEST_F(WindowTest, ClicksReachTheButtonThroughTheLetterbox) {
     testing::BuildMenu(scene);
     Frames(1);
     const Vector2 centre = testing::Rt(scene.play->gameObject()).screenRect().center();
-    auto push = [](Uint32 type, Vector2 window) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = static_cast<Sint32>(window.x);
-        e.button.y = static_cast<Sint32>(window.y);
-        e.button.which = 0;
-        SDL_PushEvent(&e);
-    };
     // Game pixels to window points: shift by the bar, flip y.
     const Vector2 onButton{centre.x + 180, 960 - centre.y};
-    push(SDL_MOUSEBUTTONDOWN, onButton);
+    PushButton(SDL_MOUSEBUTTONDOWN, onButton);
     Frames(1);
-    push(SDL_MOUSEBUTTONUP, onButton);
+    PushButton(SDL_MOUSEBUTTONUP, onButton);
     Frames(2);
     EXPECT_EQ(scene.playClicks, 1);
     // The same spot less the bar's width is in the bar: nothing.
-    push(SDL_MOUSEBUTTONDOWN, {60, onButton.y});
+    PushButton(SDL_MOUSEBUTTONDOWN, {60, onButton.y});
     Frames(1);
-    push(SDL_MOUSEBUTTONUP, {60, onButton.y});
+    PushButton(SDL_MOUSEBUTTONUP, {60, onButton.y});
     Frames(2);
     EXPECT_EQ(scene.playClicks, 1);
 }
@@ -193,12 +193,7 @@ TEST_F(WindowTest, AdCardCoversTheGameAndClosesOnItsControl) {
     // A click on the game's button does nothing while the card shows.
     const Vector2 centre = testing::Rt(scene.play->gameObject()).screenRect().center();
     for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = static_cast<Sint32>(centre.x);
-        e.button.y = static_cast<Sint32>(960 - centre.y);
-        SDL_PushEvent(&e);
+        PushButton(type, {centre.x, 960 - centre.y});
         Frames(1);
     }
     EXPECT_EQ(scene.playClicks, 0);
@@ -207,12 +202,7 @@ TEST_F(WindowTest, AdCardCoversTheGameAndClosesOnItsControl) {
     ASSERT_TRUE(window_.adCard().closeShown());
     const Vector2 close = window_.adCard().closeRect().center();
     for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = static_cast<Sint32>(close.x);
-        e.button.y = static_cast<Sint32>(960 - close.y);
-        SDL_PushEvent(&e);
+        PushButton(type, {close.x, 960 - close.y});
         Frames(1);
     }
     EXPECT_EQ(closes, 1);

@@ -28,7 +28,7 @@ std::vector<MixVoice> AudioMixer::VoicesOf(engine::Runtime& runtime) {
     const engine::AudioWorld* world = runtime.FindSystem<engine::AudioWorld>();
     // While something else has the screen (a full-screen ad), the game is silent; its sounds
     // fade out and come back where they have got to.
-    if (!world || runtime.held()) return voices;
+    if (!world || runtime.holding()) return voices;
     for (const engine::AudioSource* source : world->playingSources()) {
         for (const engine::AudioVoice& v : source->voices()) {
             if (!v.clip) continue;

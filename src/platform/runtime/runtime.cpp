@@ -67,7 +67,6 @@ void Runtime::Step(float realDelta) {
     if (Clock::isManual()) Clock::Advance(realDelta);
 
     input_.BeginFrame();  // input given while held is dropped: the game did not have the screen
-    held_ = held;
     if (held) {
         ForEachSystem([](RuntimeSystem& s) { s.OnHeldFrame(); });
         if (renderHook_) renderHook_();

@@ -68,8 +68,6 @@ class Runtime {
     void SetRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
 
     TimeState& time() { return time_; }
-    // The last frame was held (see RuntimeSystem::HoldsGame).
-    bool held() const { return held_; }
     // The next frame will be held: a system holds the game now.
     bool holding() const;
     InputState& input() { return input_; }
@@ -153,7 +151,6 @@ class Runtime {
     RoutineScheduler routines_;
     std::vector<SystemEntry> systems_;
     std::function<void()> renderHook_;
-    bool held_ = false;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> sceneRoots_;

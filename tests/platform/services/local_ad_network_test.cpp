@@ -366,7 +366,7 @@ TEST_F(AdNetworkTest, AFullScreenAdHoldsTheGameWhileItShows) {
     EXPECT_EQ(game.updates, updates) << "no game frame under the ad";
     EXPECT_FLOAT_EQ(Time::time(), time) << "game time stands still";
     EXPECT_NEAR(Time::unscaledTime() - unscaled, 0.5f, 1e-4) << "real time goes on";
-    EXPECT_TRUE(Runtime::Current().held());
+    EXPECT_TRUE(Runtime::Current().holding());
 
     // The ad runs its second out, rewards and hides; the game then goes on where it was.
     for (int i = 0; i < 120 && net_->showing(); ++i)
@@ -375,7 +375,7 @@ TEST_F(AdNetworkTest, AFullScreenAdHoldsTheGameWhileItShows) {
     EXPECT_EQ(events_.back(), At(Time::frameCount(), "hidden special_skill_reward"));
     EXPECT_EQ(game.updates, updates);
     Step();
-    EXPECT_FALSE(Runtime::Current().held());
+    EXPECT_FALSE(Runtime::Current().holding());
     EXPECT_EQ(game.updates, updates + 1);
     EXPECT_EQ(game.presses, 0) << "a press made while the ad had the screen is dropped";
     EXPECT_NEAR(Time::time() - time, 1.0f / 60, 1e-4);

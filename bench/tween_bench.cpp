@@ -1,30 +1,11 @@
 #include <benchmark/benchmark.h>
 #include <tweeny/tweeny.h>
 
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "alloc_counter.h"
 #include "platform/engine.h"
 #include "platform/tween/tween.h"
-
-// Heap allocations of this binary, to show the tween frame's steady state makes none.
-namespace {
-size_t gAllocations = 0;
-}  // namespace
-
-// Out of line: inlined, the compiler takes free() of a new'd pointer for a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -42,13 +23,12 @@ void BM_Tween_Float10000(benchmark::State& state) {
         Tween::To([p = &v] { return *p; }, [p = &v](float f) { *p = f; }, 1.0f, 1e6f);
     }
     runtime.Step(kFrame);  // every tween starts
-    const size_t before = gAllocations;
+    const bench::AllocationMeter allocations;
     for (auto _ : state) {
         runtime.Step(kFrame);
         benchmark::DoNotOptimize(values.data());
     }
-    state.counters["allocs/frame"] =
-        static_cast<double>(gAllocations - before) / static_cast<double>(state.iterations());
+    allocations.Report(state);
     state.SetItemsProcessed(state.iterations() * kTweens);
 }
 BENCHMARK(BM_Tween_Float10000);
@@ -104,11 +84,10 @@ void BM_Tween_Churn100(benchmark::State& state) {
     };
     for (int i = 0; i < 10; ++i)
         frame();  // the pool grows to its working size
-    const size_t before = gAllocations;
+    const bench::AllocationMeter allocations;
     for (auto _ : state)
         frame();
-    state.counters["allocs/frame"] =
-        static_cast<double>(gAllocations - before) / static_cast<double>(state.iterations());
+    allocations.Report(state);
     state.counters["slots"] = static_cast<double>(TweenSystem::Current().slotCount());
 }
 BENCHMARK(BM_Tween_Churn100);

@@ -1,13 +1,14 @@
 """The balance report: plays fresh saves with the autoplay bot and draws what they did.
 
 Run through scripts/balance-report, which installs the packages and builds the game first:
-    scripts/balance-report RUNS LEVELS [OUT]
+    scripts/balance-report RUNS LEVELS [OUT] [-- GAME ARGS...]
 
 RUNS fresh saves for each bot profile (Regular and Novice; seeds 1..RUNS) each play LEVELS
 levels with `zoofight --headless --autoplay LEVELS --report FILE`, as many at a time as the
 machine has cores (ZF_JOBS=N sets fewer). OUT (default build/balance-report) receives
 index.html (one page, the charts inside it), the same charts as PNG files, and the runs' own
 report lines in runs/ (PROFILE-SEED.jsonl), so a chart can be redrawn or checked by hand.
+Arguments after `--` go to every run (`-- --ads fill=0.5` plays with half the videos).
 """
 
 import argparse
@@ -48,7 +49,7 @@ DPI = 110
 # ---- Running ----
 
 
-def run_all(game, runs, levels, out_dir, jobs):
+def run_all(game, runs, levels, out_dir, jobs, extra):
     """Plays every (profile, seed), showing a progress line; returns {(profile, seed): lines}."""
     runs_dir = os.path.join(out_dir, "runs")
     os.makedirs(runs_dir, exist_ok=True)
@@ -65,7 +66,7 @@ def run_all(game, runs, levels, out_dir, jobs):
         args = [game, "--headless", "--autoplay", str(levels), "--autoplay-skill",
                 profile.lower(), "--seed", str(seed), "--data-dir",
                 os.path.join(work, f"{profile}-{seed}"), "--report", files[key],
-                "--log-level", "error"]
+                "--log-level", "error"] + extra
         done = subprocess.run(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                               text=True, check=False)
         outcomes[key] = (done.returncode, done.stderr.strip())
@@ -395,10 +396,12 @@ def table_html(stats):
             + "</tr></thead><tbody>" + "\n".join(rows) + "</tbody></table>")
 
 
-def summary_html(stats, runs, levels, commit):
+def summary_html(stats, runs, levels, commit, extra):
+    args = f" with <code>{html.escape(' '.join(extra))}</code>" if extra else ""
     parts = [f"<p>{runs} fresh saves for each profile (seeds 1 to {runs}), {levels} levels each "
-             f"(a lost level counts as one and sends the bot back to its world's first level); "
-             f"game {html.escape(commit)}, made {datetime.datetime.now():%Y-%m-%d %H:%M}.</p><ul>"]
+             f"(a lost level counts as one and sends the bot back to its world's first level)"
+             f"{args}; game {html.escape(commit)}, made {datetime.datetime.now():%Y-%m-%d %H:%M}."
+             f"</p><ul>"]
     for p in PROFILES:
         s = stats.summaries[p]
         played = sum(x["levels"] for x in s)
@@ -444,7 +447,7 @@ def git_commit(root):
         return "unknown"
 
 
-def write_page(stats, out_dir, runs, levels, root):
+def write_page(stats, out_dir, runs, levels, root, extra):
     charts = []
     for name, title, draw in CHARTS:
         fig = draw(stats)
@@ -455,7 +458,7 @@ def write_page(stats, out_dir, runs, levels, root):
             data = base64.b64encode(f.read()).decode("ascii")
         charts.append(f'<h2>{html.escape(title)}</h2>\n<img alt="{html.escape(title)}" '
                       f'src="data:image/png;base64,{data}">')
-    page = PAGE.format(summary=summary_html(stats, runs, levels, git_commit(root)),
+    page = PAGE.format(summary=summary_html(stats, runs, levels, git_commit(root), extra),
                        charts="\n".join(charts), table=table_html(stats))
     path = os.path.join(out_dir, "index.html")
     with open(path, "w", encoding="utf-8") as f:
@@ -470,7 +473,9 @@ def main():
     parser.add_argument("levels", type=int, help="levels each save plays")
     parser.add_argument("out", nargs="?", help="output folder (default build/balance-report)")
     parser.add_argument("--game", help="the game binary (default build/zoofight)")
-    args = parser.parse_args()
+    argv = sys.argv[1:]
+    extra = argv[argv.index("--") + 1:] if "--" in argv else []
+    args = parser.parse_args(argv[:argv.index("--")] if "--" in argv else argv)
     if args.runs < 1 or args.levels < 1:
         parser.error("RUNS and LEVELS must be 1 or more")
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -480,9 +485,9 @@ def main():
         sys.exit(f"balance-report: no game at {game} (build it with ./test or ./play)")
     os.makedirs(out_dir, exist_ok=True)
     jobs = int(os.environ.get("ZF_JOBS", "0")) or os.cpu_count() or 1
-    results = run_all(game, args.runs, args.levels, out_dir, jobs)
+    results = run_all(game, args.runs, args.levels, out_dir, jobs, extra)
     stats = Stats(results, args.levels)
-    page = write_page(stats, out_dir, args.runs, args.levels, root)
+    page = write_page(stats, out_dir, args.runs, args.levels, root, extra)
     print(page)
     for name, _, _ in CHARTS:
         print(os.path.join(out_dir, f"{name}.png"))

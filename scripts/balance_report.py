@@ -33,11 +33,15 @@ from matplotlib.patches import Patch  # noqa: E402
 
 PROFILES = ("Regular", "Novice")
 PLACES = ("level", "shop", "workshop", "zoo")
-# What the tuning aims at, as (profile, measure, which levels, low, high): boss levels (the
-# fifth of each world) are won without a revive by half to four fifths of regular players.
+# What the tuning aims at, drawn on the won chart as bands: on which levels, the share (of won
+# without a revive) from low to high. Boss levels (the fifth of each world) are won without a
+# revive by half to four fifths of regular players.
 TARGETS = [
-    ("Regular", "clean", lambda level: level % 6 == 4, 0.50, 0.80, "boss target, Regular"),
+    {"levels": lambda level: level % 6 == 4, "low": 0.50, "high": 0.80,
+     "label": "boss target: Regular, won without a revive"},
 ]
+PRICE_LABELS = {"levelUp": "the fighter's next level (shop)",
+                "randomAnimal": "a random animal (shop)"}
 KIND_COLOURS = {"duel": "#4C72B0", "run": "#DD8452"}
 PROFILE_COLOURS = {"Regular": "#222222", "Novice": "#55A868"}
 # Novice is drawn dashed over Regular, so curves that coincide both stay visible.
@@ -135,8 +139,7 @@ def read_lines(path):
 class Stats:
     """Per level (by number) and per play (by place in the chain), for each profile."""
 
-    def __init__(self, results, levels):
-        self.levels_played = levels
+    def __init__(self, results):
         self.by_level = {p: defaultdict(list) for p in PROFILES}  # level -> lines
         self.by_play = {p: defaultdict(list) for p in PROFILES}  # index -> lines
         self.summaries = {p: [] for p in PROFILES}
@@ -191,16 +194,16 @@ def level_axis(ax, stats):
 
 
 def chart_won(stats):
-    fig, ax = plt.subplots(figsize=(11, 5.2))
+    fig, ax = plt.subplots(figsize=(11, 5.8))
     shade_kinds(ax, stats)
-    for low_high in TARGETS:
-        profile, measure, which, low, high, label = low_high
+    for target in TARGETS:
         first = True
+        low, high = target["low"], target["high"]
         for level in stats.level_numbers:
-            if which(level):
+            if target["levels"](level):
                 ax.add_patch(plt.Rectangle((level - 0.45, low * 100), 0.9, (high - low) * 100,
                                            color="#F2C14E", alpha=0.45, lw=0,
-                                           label=label if first else None))
+                                           label=target["label"] if first else None))
                 first = False
     for profile in PROFILES:
         colour = PROFILE_COLOURS[profile]
@@ -209,16 +212,21 @@ def chart_won(stats):
             continue
         won = [100 * stats.share(profile, lv, False) for lv in xs]
         clean = [100 * stats.share(profile, lv, True) for lv in xs]
-        ax.plot(xs, won, "-o", color=colour, ms=4, lw=1.6, label=f"{profile}: won")
-        ax.plot(xs, clean, "--s", color=colour, ms=4, lw=1.2, alpha=0.8,
-                label=f"{profile}: won without a revive")
+        # Regular wide and Novice narrow on top, so shares that coincide both show.
+        wide = profile == PROFILES[0]
+        ax.plot(xs, won, "-o", color=colour, ms=6 if wide else 3.5, lw=2.8 if wide else 1.3,
+                label=f"{profile}: won")
+        ax.plot(xs, clean, "--s", color=colour, ms=6 if wide else 3.5, lw=2 if wide else 1.1,
+                alpha=0.85, label=f"{profile}: won without a revive")
     ax.set_ylim(-3, 103)
     ax.set_ylabel("share of attempts, %")
     ax.set_title("Won, and won without a revive, per level")
     level_axis(ax, stats)
     ax.grid(axis="y", alpha=0.3)
     handles, _ = ax.get_legend_handles_labels()
-    ax.legend(handles=handles + kind_legend(), fontsize=8, loc="lower left", ncol=3)
+    # Under the axis: shares reach every height.
+    ax.legend(handles=handles + kind_legend(), fontsize=8, loc="upper center",
+              bbox_to_anchor=(0.5, -0.13), ncol=4, frameon=False)
     fig.tight_layout()
     return fig
 
@@ -249,12 +257,13 @@ def chart_time(stats):
     ax.set_title("Time of a won level (start to payment): median, quartiles and range; "
                  "left Regular, right Novice")
     level_axis(ax, stats)
-    ax.set_ylim(bottom=0)
     ax.grid(axis="y", alpha=0.3)
     medians = [plt.Line2D([], [], color=PROFILE_COLOURS[p], lw=1.8,
                           label=f"{p} median ({'left' if p == PROFILES[0] else 'right'})")
                for p in PROFILES]
-    ax.legend(handles=kind_legend() + medians, fontsize=8, loc="upper left")
+    # Room above the boxes for the legend in one row.
+    ax.set_ylim(0, ax.get_ylim()[1] * 1.15)
+    ax.legend(handles=kind_legend() + medians, fontsize=8, loc="upper left", ncol=4)
     fig.tight_layout()
     return fig
 
@@ -302,9 +311,6 @@ def chart_coins(stats):
     fig.tight_layout()
     return fig
 
-
-PRICE_LABELS = {"levelUp": "the fighter's next level (shop)",
-                "randomAnimal": "a random animal (shop)"}
 
 
 def chart_fighter(stats):
@@ -486,7 +492,7 @@ def main():
     os.makedirs(out_dir, exist_ok=True)
     jobs = int(os.environ.get("ZF_JOBS", "0")) or os.cpu_count() or 1
     results = run_all(game, args.runs, args.levels, out_dir, jobs, extra)
-    stats = Stats(results, args.levels)
+    stats = Stats(results)
     page = write_page(stats, out_dir, args.runs, args.levels, root, extra)
     print(page)
     for name, _, _ in CHARTS:

@@ -22,16 +22,17 @@ struct Options {
     std::string dataDir;  // resolved: never empty after a successful parse
     std::string settingsFile;
     std::string scriptFile;
-    int autoplay = 0;                       // levels to play; 0 = off
-    std::string autoplaySkill = "regular";  // the bot's skill: regular or novice
-    std::string reportFile;                 // the autoplay report (JSON lines); empty = none
-    std::string ads;                        // ad network options text
+    int autoplay = 0;  // levels to play; 0 = off
+    std::string ads;   // ad network options text
     std::string remoteConfigFile;
     double clockOffset = 0;
     double quitAfter = 0;  // game-loop seconds; 0 = run until the script ends or the window closes
     std::string screenshotFile;
     bool checkContent = false;
     engine::LogLevel logLevel = engine::LogLevel::Info;
+    // The autoplay bot's skill, "regular" or "novice", and its report file (empty: none).
+    std::string autoplaySkill = "regular";
+    std::string reportFile;
 };
 
 struct ParseOutcome {

@@ -83,8 +83,20 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
             "DIR"));
     cli.add_option("--settings", o.settingsFile, "Build settings file")->check(CLI::ExistingFile);
     cli.add_option("--script", o.scriptFile, "Automation script to run")->check(CLI::ExistingFile);
-    cli.add_option("--autoplay", o.autoplay, "Play N levels as a player would")
-        ->check(CLI::Range(1, 100000));
+    CLI::Option* autoplay =
+        cli.add_option("--autoplay", o.autoplay, "Play N levels as a player would")
+            ->check(CLI::Range(1, 100000));
+    cli.add_option("--autoplay-skill", o.autoplaySkill, "How well the bot plays: regular, novice")
+        ->check(CLI::IsMember({"regular", "novice"}))
+        ->needs(autoplay);
+    cli.add_option("--report", o.reportFile,
+                   "Write the autoplay report to FILE: a JSON line per level and a summary")
+        ->check(CLI::Validator(
+            [](const std::string& file) {
+                return file.empty() ? std::string("expected a file, got an empty name") : "";
+            },
+            "FILE"))
+        ->needs(autoplay);
     cli.add_option("--ads", o.ads, "Local ad network: fill=F,latency=S,duration=S,fail_display=F");
     cli.add_option("--remote-config", o.remoteConfigFile, "Remote settings JSON file")
         ->check(CLI::ExistingFile);

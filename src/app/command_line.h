@@ -30,6 +30,9 @@ struct Options {
     std::string screenshotFile;
     bool checkContent = false;
     engine::LogLevel logLevel = engine::LogLevel::Info;
+    // The autoplay bot's skill, "regular" or "novice", and its report file (empty: none).
+    std::string autoplaySkill = "regular";
+    std::string reportFile;
 };
 
 struct ParseOutcome {

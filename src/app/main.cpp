@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/autoplay.h"
+#include "app/autoplay_report.h"
 #include "app/command_line.h"
 #include "app/game_session.h"
 #include "frontend/sdl/sdl_url_opener.h"
@@ -64,25 +65,43 @@ void RunInWindow(app::GameSession& session, const frontend::WindowOptions& optio
 }
 
 // --autoplay N: a bot plays N levels as a player would, taking its turn before each frame. It
-// prints a line per level and a summary on stdout. Headless, frames run at the fixed step as
-// fast as the machine allows; on a display, in the window in real time.
+// prints a line per level and a summary on stdout, and with --report the report's JSON lines.
+// Headless, frames run at the fixed step as fast as the machine allows; on a display, in the
+// window in real time. A report file that cannot be written ends the run with exit code 2.
 int RunAutoplay(app::GameSession& session, int levels) {
     const app::Options& o = session.plan().options;
     const bool windowed = !o.headless && app::DisplayNamed();
+    std::unique_ptr<ReportFile> file;
+    if (!o.reportFile.empty()) {
+        file = std::make_unique<ReportFile>(o.reportFile);
+        if (!file->error().empty())
+            return StartFailed("zoofight: --report " + o.reportFile + ": " + file->error());
+    }
     std::string error;
     if (!(windowed ? StartWindowed(session, &error)
                    : session.Start(app::FrontEnd::Headless, &error)))
         return StartFailed(error);
-    AutoplayBot::Skill skill = AutoplayBot::Skill::Regular();
+    const bool novice = o.autoplaySkill == "novice";
+    AutoplayBot::Skill skill =
+        novice ? AutoplayBot::Skill::Novice() : AutoplayBot::Skill::Regular();
     if (o.seed) skill.seed = *o.seed;
     AutoplayBot bot(levels, skill);
-    auto turn = [&] { return bot.Tick(); };
+    AutoplayReport report({novice ? "Novice" : "Regular", o.seed.value_or(0), o.seed.has_value()},
+                          [&](const std::string& line) { file->WriteLine(line); });
+    auto turn = [&] {
+        const bool more = bot.Tick();
+        if (file) report.Observe(bot.results());
+        return more;
+    };
     if (windowed)
         RunInWindow(session, GameWindow(), turn);
     else
         session.RunHeadless(turn);
     bot.PrintSummary();
+    if (file) report.Finish(bot.results(), bot.exitCode());
     const int code = session.Finish();
+    if (file && !file->Close())
+        return StartFailed("zoofight: --report " + o.reportFile + ": " + file->error());
     return code != 0 ? code : bot.exitCode();
 }
 

@@ -59,6 +59,10 @@ TEST(CommandLineTest, EveryFlagLandsInTheOptions) {
                                   file,
                                   "--autoplay",
                                   "3",
+                                  "--autoplay-skill",
+                                  "novice",
+                                  "--report",
+                                  "r.jsonl",
                                   "--ads",
                                   "fill=0.5",
                                   "--remote-config",
@@ -81,6 +85,8 @@ TEST(CommandLineTest, EveryFlagLandsInTheOptions) {
     EXPECT_EQ(o.settingsFile, file);
     EXPECT_EQ(o.scriptFile, file);
     EXPECT_EQ(o.autoplay, 3);
+    EXPECT_EQ(o.autoplaySkill, "novice");
+    EXPECT_EQ(o.reportFile, "r.jsonl");
     EXPECT_EQ(o.ads, "fill=0.5");
     EXPECT_EQ(o.remoteConfigFile, file);
     EXPECT_DOUBLE_EQ(o.clockOffset, -3600.5);
@@ -101,6 +107,8 @@ TEST(CommandLineTest, DefaultsAndTheDataFolder) {
         EXPECT_FALSE(o.seed.has_value());
         EXPECT_EQ(o.dataDir, "/x/data/zoofight");
         EXPECT_EQ(o.autoplay, 0);
+        EXPECT_EQ(o.autoplaySkill, "regular");
+        EXPECT_EQ(o.reportFile, "");
         EXPECT_EQ(o.quitAfter, 0);
         EXPECT_EQ(o.clockOffset, 0);
         EXPECT_FALSE(o.checkContent);
@@ -129,6 +137,10 @@ TEST(CommandLineTest, BadCommandLinesAreErrorsWithTheReason) {
         {{"--settings", "/no/such/settings.json"}, "/no/such/settings.json"},
         {{"--remote-config", "/no/such/remote.json"}, "/no/such/remote.json"},
         {{"--autoplay", "0"}, "--autoplay"},
+        {{"--report", "r.jsonl"}, "--report requires --autoplay"},
+        {{"--autoplay-skill", "novice"}, "--autoplay-skill requires --autoplay"},
+        {{"--autoplay", "1", "--autoplay-skill", "expert"}, "--autoplay-skill"},
+        {{"--autoplay", "1", "--report", ""}, "--report"},
         {{"--quit-after", "0"}, "--quit-after"},
         {{"--quit-after", "-1"}, "--quit-after"},
         {{"--quit-after", "nan"}, "--quit-after: expected seconds more than 0, got nan"},
@@ -152,8 +164,8 @@ TEST(CommandLineTest, HelpListsEveryFlag) {
     ASSERT_EQ(r.kind, ParseOutcome::Kind::Help);
     for (const char* flag :
          {"--headless", "--fps", "--seed", "--data-dir", "--settings", "--script", "--autoplay",
-          "--ads", "--remote-config", "--clock-offset", "--quit-after", "--screenshot",
-          "--check-content", "--log-level", "--help"}) {
+          "--autoplay-skill", "--report", "--ads", "--remote-config", "--clock-offset",
+          "--quit-after", "--screenshot", "--check-content", "--log-level", "--help"}) {
         EXPECT_THAT(r.message, HasSubstr(flag));
     }
 }

@@ -233,7 +233,7 @@ class BrokenContentTest : public GameCommandLineTest {
 TEST_F(GameCommandLineTest, CheckContentPassesOnTheShippedContent) {
     const GameRun r = RunGame({"--check-content"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.CountOut({"zoofight: content OK (6 content files and the build settings)"}), 1)
+    EXPECT_EQ(r.CountOut({"zoofight: content OK (7 content files and the build settings)"}), 1)
         << r.out;
 }
 

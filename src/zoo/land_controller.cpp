@@ -103,7 +103,9 @@ void LandController::CheckLandIsLevelUping(int32_t level) {
                                               PlayerPrefManager::GetLandLevelUpTime(ID()),
                                               engine::Clock::Now(), _landData->DelayAt(level));
     if (r > 0) {
+        // Counted from now on: a later resume never counts the time before this one again.
         _timeLevelUp = r;
+        StoreSecondsLeft(r);
         StartCountdown(level);
         return;
     }

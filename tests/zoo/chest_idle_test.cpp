@@ -199,6 +199,19 @@ TEST_F(ChestInScenesTest, NeverOpensByItselfBeforeTheTutorialOrInTheZoo) {
     EXPECT_FALSE(RewardShown()) << "the zoo visit used this launch's opening";
 }
 
+TEST_F(ChestInScenesTest, TheStartPanelShowsTheChestButtonFromLevelThreeAfterTheZooTutorial) {
+    const struct {
+        int32_t level;
+        bool tutorial;
+        bool shown;
+    } cases[] = {{3, false, false}, {2, true, false}, {3, true, true}};
+    for (const auto& c : cases) {
+        PlayerPrefManager::SetIsTutLandCompleted(c.tutorial);
+        LoadLevel(c.level);
+        EXPECT_EQ(IsActive("BtnChest"), c.shown) << c.level << " " << c.tutorial;
+    }
+}
+
 TEST_F(ChestInScenesTest, TheStartPanelsChestButtonOpensTheRewardPanel) {
     PlayerPrefManager::SetIsTutLandCompleted(true);
     PlayerPrefManager::SetCoinIdle(40);

@@ -100,8 +100,12 @@ ZooContent LoadZooContent(const std::string& contentDir, const std::vector<int32
     if (!doc) return zoo;
     JsonReader root(*doc, "content/zoo.json", errors);
 
-    const auto lands = root.Field("lands").Array(ZooContent::kLandCount, ZooContent::kLandCount);
-    for (size_t i = 0; i < lands.size(); ++i)
+    // Every plot is read even when the count is wrong, so one run reports all their problems.
+    const auto lands = root.Field("lands").Array();
+    if (root.Field("lands").present() && lands.size() != ZooContent::kLandCount)
+        root.Field("lands").Error(fmt::format("expected {} plots, ids 0 to {}",
+                                              ZooContent::kLandCount, ZooContent::kLandCount - 1));
+    for (size_t i = 0; i < lands.size() && i < ZooContent::kLandCount; ++i)
         zoo.lands.push_back(ReadLand(lands[i], static_cast<int32_t>(i)));
     for (size_t i = 1; i < zoo.lands.size(); ++i) {
         // Plot 0 is the tutorial's: it always unlocks; the others need a price to be bought at.

@@ -118,7 +118,6 @@ void ChestIdlePanelController::BtnChest_Click() {
 void ChestIdlePanelController::Collect(int32_t multiplier) {
     const int64_t paid = int64_t{std::max(0, PlayerPrefManager::CoinIdle())} * multiplier;
     PlayerPrefManager::SetPlayerCoin(AddCoins(PlayerPrefManager::PlayerCoin(), paid));
-    LandManager::AddCoinsEarned(paid);
     PlayerPrefManager::SetCoinIdle(0);
     UpdateCoinShowInChest();
     SetActive(_rewardPanel, false);

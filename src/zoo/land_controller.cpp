@@ -220,7 +220,8 @@ engine::Routine LandController::LevelUp_Timer(int32_t level) {
     while (_timeLevelUp > 0) {
         ShowCountdown(level);
         co_await engine::WaitForSeconds(1);
-        _timeLevelUp -= 1;
+        // A speed-up during the wait may have left 0 already.
+        _timeLevelUp = std::max(0, _timeLevelUp - 1);
         StoreSecondsLeft(_timeLevelUp);
     }
     _levelUpTimer = {};

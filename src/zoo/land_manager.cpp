@@ -303,7 +303,6 @@ void LandManager::ShowLand1LevelupStep() {
 void LandManager::UnlockLand1_Click() {
     // Called once, when plot 0 is unlocked during the tutorial (never by a refresh).
     PlayerPrefManager::SetPlayerCoin(PlayerPrefManager::PlayerCoin() + kTutorialUnlockCoins);
-    AddCoinsEarned(kTutorialUnlockCoins);
     UpdateCoin();
     ShowLand1LevelupStep();
 }

@@ -79,9 +79,6 @@ class LandManager : public Kovex::Base::Singleton<LandManager> {
     LandController* landCtrlSelect() const { return _landCtrlSelect.get(); }
     bool isInterstitialPending() const { return static_cast<bool>(_showAdsBefore15s_Timer); }
     bool isClickStartTutorial() const { return isClickStartTutorial_; }
-    // Coins the zoo paid this run (the tutorial's gift and claimed chests), for the bot.
-    static int64_t coinsEarned() { return _coinsEarned; }
-    static void AddCoinsEarned(int64_t coins) { _coinsEarned += coins; }
 
   protected:
     void Start() override;
@@ -106,5 +103,4 @@ class LandManager : public Kovex::Base::Singleton<LandManager> {
     bool isClickStartTutorial_ = false;
     bool _isLeaving = false;
     engine::RoutineHandle _showAdsBefore15s_Timer;
-    static inline int64_t _coinsEarned = 0;
 };

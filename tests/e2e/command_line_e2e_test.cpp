@@ -216,7 +216,7 @@ class BrokenContentTest : public GameCommandLineTest {
   protected:
     void SetUp() override {
         folder.Write("root/config/build_settings.json", ReadText(kShippedSettings));
-        for (const char* file : {"animals", "recipes", "levels", "tuning", "panels"}) {
+        for (const char* file : {"animals", "recipes", "levels", "tuning", "panels", "zoo"}) {
             const std::string name = std::string("content/") + file + ".json";
             folder.Write("root/" + name, ReadText(ZF_SOURCE_DIR "/" + name));
         }

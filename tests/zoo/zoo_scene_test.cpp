@@ -183,6 +183,7 @@ TEST_F(ZooSceneTest, ASpeedUpTakesFifteenMinutesOff) {
     EXPECT_EQ(land(1).TimeLevelUp(), 0) << "never below zero";
     StepSeconds(1.05);
     EXPECT_EQ(PlayerPrefManager::GetLandLevel(1), 2) << "done at the next countdown step";
+    EXPECT_EQ(PlayerPrefManager::LandTimeLevelupCount(), 0);
 }
 
 TEST_F(ZooSceneTest, ReachingLevelThreeFliesTheCameraToTheNextPlotOnce) {

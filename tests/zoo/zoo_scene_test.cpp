@@ -186,6 +186,47 @@ TEST_F(ZooSceneTest, ASpeedUpTakesFifteenMinutesOff) {
     EXPECT_EQ(PlayerPrefManager::LandTimeLevelupCount(), 0);
 }
 
+TEST_F(ZooSceneTest, ASpeedUpWithoutAVideoShowsTheNoticeAndLeavesTheWait) {
+    Levels({1});
+    PlayerPrefManager::SetPlayerCoin(100000);
+    LoadZooPastTutorial();
+    NoAdsFill();
+    land(0).BtnLevelup_Click();
+    StepSeconds(2.01);
+    const int32_t left = land(0).TimeLevelUp();
+    land(0).BtnSpeedup_Click();
+    Step(2);
+    EXPECT_EQ(land(0).TimeLevelUp(), left);
+    bool notice = false;
+    for (engine::Transform* child : ChestIdlePanelController::Instance()->transform().children())
+        notice = notice || child->gameObject().name() == "NoAdsNotice";
+    EXPECT_TRUE(notice);
+}
+
+TEST_F(ZooSceneTest, TheZoosTwoVideosReportTheirPlacements) {
+    Levels({1});
+    PlayerPrefManager::SetPlayerCoin(100000);
+    PlayerPrefManager::SetCoinIdle(10);
+    LoadZooPastTutorial();
+    SetTestGame(false);
+    ASSERT_TRUE(StepUntil([] { return AdsManager::Instance()->rewardedRetryAttempt() == 0; }, 3));
+    land(0).BtnLevelup_Click();
+    StepSeconds(3);
+    const int32_t left = land(0).TimeLevelUp();
+    land(0).BtnSpeedup_Click();
+    StepSeconds(1.5);
+    EXPECT_EQ(CountAnalytics({"\"placement\":\"speed_up_levelup_land\"", "reward_received"}), 1u);
+    EXPECT_EQ(land(0).TimeLevelUp(), 0) << left << " s less 900, held at 0";
+
+    ChestIdlePanelController& chest = *ChestIdlePanelController::Instance();
+    chest.BtnChest_Click();
+    StepSeconds(3);  // the next video loads
+    ClickControl("BtnRewardX2");
+    StepSeconds(1.5);
+    EXPECT_EQ(CountAnalytics({"\"placement\":\"chest_reward_x2\"", "reward_received"}), 1u);
+    EXPECT_EQ(PlayerPrefManager::CoinIdle(), 0);
+}
+
 TEST_F(ZooSceneTest, ReachingLevelThreeFliesTheCameraToTheNextPlotOnce) {
     Levels({2});
     PlayerPrefManager::SetCheckFocusNewLand(true);

@@ -119,6 +119,18 @@ TEST_F(LandCameraTest, AQuarterScreenDragMovesTheRigTenUnitsTheOtherWay) {
     EXPECT_NEAR(At().z, -4, 1e-3) << "an upward drag moves the rig back";
 }
 
+TEST_F(LandCameraTest, ThePanStaysWithinItsRange) {
+    ctrl->_limitPosXCam = {-5, 5};
+    ctrl->_limitPosZCam = {-3, 3};
+    Drag({0.1f, 0.5f}, {0.9f, 0.5f});
+    EXPECT_FLOAT_EQ(At().x, -5);
+    Drag({0.5f, 0.1f}, {0.5f, 0.9f});
+    EXPECT_FLOAT_EQ(At().z, -3);
+    Drag({0.9f, 0.9f}, {0.1f, 0.1f});
+    EXPECT_FLOAT_EQ(At().x, 5);
+    EXPECT_FLOAT_EQ(At().z, 3);
+}
+
 TEST_F(LandCameraTest, PinchZoomsWithinTheLimitsAndAnUnchangedPinchDoesNothing) {
     Pinch(0.3f, 0.3f);
     EXPECT_FLOAT_EQ(At().y, 20);

@@ -157,9 +157,10 @@ std::string AutoplayBot::Summary() const {
     const int lost = n - won;
     return fmt::format(
         "autoplay: {} level{}, {} won, {} lost ({}% won), {:.1f} s a level, +{} coins, {} "
-        "level-up{}",
+        "level-up{}, {} zoo visit{}, +{} zoo coins",
         n, n == 1 ? "" : "s", won, lost, n ? (100 * won + n / 2) / n : 0, n ? seconds / n : 0.0,
-        coins, levelUps, levelUps == 1 ? "" : "s");
+        coins, levelUps, levelUps == 1 ? "" : "s", zooVisits_, zooVisits_ == 1 ? "" : "s",
+        zooCoins_);
 }
 
 bool AutoplayBot::Tick() {
@@ -197,7 +198,10 @@ bool AutoplayBot::Tick() {
 
     GameManager* gm = GameManager::Instance();
     CanvasManager* cm = CanvasManager::Instance();
-    if (!gm || !cm) return true;
+    if (!gm || !cm) {
+        Zoo(now);
+        return true;
+    }
     if (scene_.get() != gm) {
         // The previous level was won and paid: its line comes with the next scene.
         if (level_ >= 0 && paid_ && !finished_) Finish(true);
@@ -276,9 +280,14 @@ bool AutoplayBot::Tick() {
         return true;
     }
 
-    if (AnswerSidePanels(now)) return true;
+    if (AnswerSidePanels(now) || AnswerChest(now)) return true;
 
     if (Active(cm->_startPanel)) {
+        if (zooVisitedLevel_ != level_ && WantsToVisitZoo() && Click("btnOpenLandIdleScene")) {
+            zooVisitedLevel_ = level_;
+            nextAction_ = now + 0.6;
+            return true;
+        }
         if (!shopVisited_ && WantsToShop()) {
             shopVisited_ = true;
             levelBeforeShop_ = PlayerPrefManager::GetLevelChar(PlayerPrefManager::CharSelectID());

@@ -8,12 +8,17 @@
 // would: once per level, when it has the price of the fighter's next level and a reserve to
 // spare, it opens the collection shop from the start panel, levels the chosen animal up with
 // the cell's level-up button while the coins last above the reserve, and closes the shop
-// (autoplay_shop.cpp). Its time is the game loop's real time, so a headless run
+// (autoplay_shop.cpp). Now and then between levels it visits the zoo from the start panel
+// (autoplay_zoo.cpp): it follows the first-land tutorial, unlocks and levels up the plot the
+// zoo shows when it can keep its reserve, speeds a wait up when a video is ready, claims the
+// idle chest (doubled when a video is ready) and goes back; it claims the chest wherever it
+// opens. Its time is the game loop's real time, so a headless run
 // at fixed steps plays as fast as the machine allows. It prints a line per level and, at the
 // end, a summary:
 //   level 3 won in 41.2 s, +150 coins, 2 revives
 //   level 4 lost in 28.0 s, 1 revive
-//   autoplay: 12 levels, 11 won, 1 lost (92% won), 38.5 s a level, +1630 coins, 2 level-ups
+//   autoplay: 12 levels, 11 won, 1 lost (92% won), 38.5 s a level, +1630 coins, 2 level-ups,
+//   3 zoo visits, +920 zoo coins
 // A level's time runs from the start press to the payment (or to the replay after a loss).
 #pragma once
 
@@ -89,6 +94,12 @@ class AutoplayBot {
     // level's visit is due; Shop answers the open shop, one tap a call.
     bool WantsToShop() const;
     void Shop(double now);
+    // The zoo (autoplay_zoo.cpp): WantsToVisitZoo says whether a visit is due from this
+    // level's start panel; Zoo answers the zoo scene, one action a call; AnswerChest claims an
+    // open idle chest, true when the frame went to it.
+    bool WantsToVisitZoo() const;
+    void Zoo(double now);
+    bool AnswerChest(double now);
     void OnSceneChanged();
     void Finish(bool won);
     void Print(const std::string& line) const;
@@ -118,6 +129,18 @@ class AutoplayBot {
     double nextAction_ = 0;
     double lastProgress_ = 0;
     int64_t lastFrame_ = -1;
+
+    // The zoo.
+    int32_t zooVisitedLevel_ = -1;  // the level whose start panel last led to the zoo
+    int32_t zooVisits_ = 0;
+    int64_t zooCoins_ = 0;        // the chest's claims and the zoo tutorial's gift
+    bool chestClaiming_ = false;  // a claim was pressed; its coins are counted once it closes
+    bool chestDoubleTried_ = false;
+    int32_t coinsBeforeChest_ = 0;
+    engine::Ref<engine::Object> zoo_;  // the visited zoo's LandManager
+    double zooArrived_ = 0;
+    int32_t zooSpeedUps_ = 0;
+    bool zooUnlockTried_ = false;
 
     // The enemy's strike as the bot saw it.
     bool warningSeen_ = false;

@@ -18,6 +18,7 @@
 #include "runner/map_manager.h"
 #include "scenes/animal_model.h"
 #include "scenes/animal_pose.h"
+#include "scenes/chest_panel.h"
 #include "scenes/effects.h"
 #include "scenes/level_canvas.h"
 #include "scenes/prefab_source.h"
@@ -564,7 +565,8 @@ void BuildLevelScene(int buildIndex) {
     input.enemyCount = level->isLevelBoss ? 1 : static_cast<int32_t>(level->enemies.size());
     input.claimTexture = texture;
     input.claimStage = &turntable;
-    BuildLevelCanvas(input, tutorial);
+    CanvasManager& canvas = BuildLevelCanvas(input, tutorial);
+    if (canvas._btnChestIdle) BuildChestIdlePanel(canvas.transform(), *canvas._btnChestIdle, false);
 }
 
 }  // namespace scenes

@@ -216,7 +216,7 @@ class BrokenContentTest : public GameCommandLineTest {
   protected:
     void SetUp() override {
         folder.Write("root/config/build_settings.json", ReadText(kShippedSettings));
-        for (const char* file : {"animals", "recipes", "levels", "tuning", "panels"}) {
+        for (const char* file : {"animals", "recipes", "levels", "tuning", "panels", "zoo"}) {
             const std::string name = std::string("content/") + file + ".json";
             folder.Write("root/" + name, ReadText(ZF_SOURCE_DIR "/" + name));
         }
@@ -233,7 +233,7 @@ class BrokenContentTest : public GameCommandLineTest {
 TEST_F(GameCommandLineTest, CheckContentPassesOnTheShippedContent) {
     const GameRun r = RunGame({"--check-content"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.CountOut({"zoofight: content OK (6 content files and the build settings)"}), 1)
+    EXPECT_EQ(r.CountOut({"zoofight: content OK (7 content files and the build settings)"}), 1)
         << r.out;
 }
 

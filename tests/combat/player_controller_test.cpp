@@ -369,12 +369,12 @@ TEST_F(FighterTest, ABuffEndingAfterAResetUndoesOnlyWhatIsStillDoubled) {
     struct Case {
         const char* what;
         Reset reset;  // within the skill's time
-        int32_t damageAfter;
     };
-    // A revive resets the health base only, so the end still halves the doubled damage; a new
-    // record brings a fresh damage of 50 that the end must leave alone.
-    const Case cases[] = {{"ordinary revive", Reset::Revive, 50},
-                          {"new record and a new start", Reset::NewRecord, 50}};
+    // Either way the fighter fights on with its own damage of 50 after the end: a revive
+    // resets the health base only, so the end still halves the doubled damage; a new record
+    // brings a fresh damage that the end must leave alone.
+    const Case cases[] = {{"ordinary revive", Reset::Revive},
+                          {"new record and a new start", Reset::NewRecord}};
     for (const Case& c : cases) {
         auto [gm, p, info] = Hybrid(0);
         p.PlayerUseSpecialSkill();
@@ -391,7 +391,7 @@ TEST_F(FighterTest, ABuffEndingAfterAResetUndoesOnlyWhatIsStillDoubled) {
         }
         StepSeconds(5 * 1.01);
         EXPECT_FALSE(p.isUseSpecialSkill()) << c.what;
-        EXPECT_EQ(p.CharacterInfo().Damage, c.damageAfter) << c.what;
+        EXPECT_EQ(p.CharacterInfo().Damage, 50) << c.what;
         EXPECT_EQ(p.baseHP(), 500) << c.what;
         EXPECT_FLOAT_EQ(p.BodyChar()->localScale().x, 1) << c.what;
         EXPECT_FALSE(p._specialSkill[0].EffectGO->activeSelf()) << c.what;

@@ -33,6 +33,13 @@ GameObject* FindFirst(const std::function<bool(const GameObject&)>& match) {
 }
 }  // namespace
 
+bool GameObject::isDestroyRequested() const {
+    for (const Transform* t = transform_; t; t = t->parent()) {
+        if (t->gameObject().destroyRequested_) return true;
+    }
+    return false;
+}
+
 GameObject* GameObject::Find(std::string_view name) {
     return FindFirst([&](const GameObject& go) { return go.name() == name; });
 }

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -18,10 +17,21 @@ struct Layer {
     std::vector<std::string> forbidden;  // folders under src/ they may not include from
 };
 
+// The folder of a quoted include ("combat" for `#include "combat/x.h"`); empty for other lines.
+std::string IncludedFolder(const std::string& line) {
+    size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line[i] != '#') return "";
+    i = line.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos || line.compare(i, 7, "include") != 0) return "";
+    i = line.find_first_not_of(" \t", i + 7);
+    if (i == std::string::npos || line[i] != '"') return "";
+    const size_t slash = line.find('/', i + 1);
+    return slash == std::string::npos ? "" : line.substr(i + 1, slash - i - 1);
+}
+
 // Every `#include "folder/..."` of a file under src/ whose folder is forbidden, as
 // "path:line: text".
 std::vector<std::string> UpwardIncludes(const Layer& layer) {
-    static const std::regex include(R"re(^\s*#\s*include\s*"([a-z_]+)/)re");
     const fs::path src = fs::path(ZF_SOURCE_DIR) / "src";
     std::vector<std::string> found;
     for (const std::string& folder : layer.folders) {
@@ -33,10 +43,9 @@ std::vector<std::string> UpwardIncludes(const Layer& layer) {
             std::ifstream in(entry.path());
             std::string line;
             for (int number = 1; std::getline(in, line); ++number) {
-                std::smatch m;
-                if (!std::regex_search(line, m, include)) continue;
+                const std::string included = IncludedFolder(line);
                 for (const std::string& bad : layer.forbidden) {
-                    if (m[1] == bad) {
+                    if (included == bad) {
                         found.push_back(fs::relative(entry.path(), src).string() + ":" +
                                         std::to_string(number) + ": " + line);
                     }

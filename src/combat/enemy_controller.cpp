@@ -7,8 +7,8 @@
 #include "core/player_pref_manager.h"
 #include "panels/tutorial_manager.h"
 #include "platform/physics/physics.h"
+#include "platform/runtime/prefab_source.h"
 #include "platform/tween/tween.h"
-#include "scenes/prefab_source.h"
 #include "ui/canvas_manager.h"
 
 using engine::Ease;
@@ -230,7 +230,7 @@ engine::Color EnemyController::OwnColor(engine::SkinnedMeshRenderer& mesh) {
 void EnemyController::ActiveSkillToEnemy(engine::GameObject* effectGo, int32_t damage, float time) {
     engine::Ref<engine::GameObject> copy;
     if (effectGo && _bodyEnemy) {
-        if (engine::GameObject* made = CopyObject(*effectGo, _bodyEnemy.get())) {
+        if (engine::GameObject* made = engine::CopyObject(*effectGo, _bodyEnemy.get())) {
             made->transform().SetLocalPosition({0, 0, 0});
             made->SetActive(true);
             copy = made;

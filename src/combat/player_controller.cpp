@@ -92,7 +92,8 @@ void PlayerController::SetPlayerData(const ::CharacterInfo& characterInfo, bool 
     }
     CollectModelParts();
     GetAllTranformDataInChar();
-    ++_statsGeneration;
+    ++_recordGeneration;
+    ++_healthBaseGeneration;
     _baseHP = _characterInfo.IsHybrid ? 500 : 300;
     if (CanvasManager* canvas = CanvasManager::Instance())
         canvas->UpdatePlayerHP(static_cast<float>(_characterInfo.HP) / static_cast<float>(_baseHP));
@@ -131,7 +132,7 @@ void PlayerController::SettingStart() {
     }
 
     _specialSkillAvalible = true;
-    ++_statsGeneration;
+    ++_healthBaseGeneration;
     _baseHP = _characterInfo.IsHybrid ? 500 : 300;
     if (CanvasManager* canvas = CanvasManager::Instance()) {
         canvas->UpdatePlayerHP(static_cast<float>(_characterInfo.HP) / static_cast<float>(_baseHP));
@@ -485,7 +486,8 @@ void PlayerController::StartSpecialSkillEffect(bool start) {
                 if (effect) effect->SetActive(true);
                 if (_bodyChar) _bodyChar->SetLocalScale({1.5f, 1.5f, 1.5f});
                 _prevFakeHp = _fakeHP;
-                _buffGeneration = _statsGeneration;
+                _buffRecordGeneration = _recordGeneration;
+                _buffHealthBaseGeneration = _healthBaseGeneration;
                 _fakeHP += 300;
                 _baseHP += 300;
                 _characterInfo.Damage *= 2;
@@ -494,10 +496,9 @@ void PlayerController::StartSpecialSkillEffect(bool start) {
                 if (effect) effect->SetActive(false);
                 if (_bodyChar) _bodyChar->SetLocalScale({1, 1, 1});
                 _fakeHP = std::min(_fakeHP, _prevFakeHp);
-                if (_buffGeneration == _statsGeneration) {
-                    _baseHP -= 300;
+                if (_buffHealthBaseGeneration == _healthBaseGeneration) _baseHP -= 300;
+                if (_buffRecordGeneration == _recordGeneration)
                     _characterInfo.Damage = _characterInfo.Damage / 2;
-                }
                 if (CanvasManager* canvas = CanvasManager::Instance()) {
                     canvas->UpdateFakeHPBarFill(0);
                     canvas->UpdatePlayerHP(static_cast<float>(_characterInfo.HP) /

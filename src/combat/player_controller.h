@@ -155,10 +155,13 @@ class PlayerController : public engine::Component, public IDamageAttack {
     int32_t _curSpecialSkillValue = 0;
     int32_t _fakeHP = 0;
     int32_t _prevFakeHp = 0;
-    // Counts the resets of the stats (a new record or a new life). A buff that ends after one
-    // undoes only its look: the stats it doubled are gone already.
-    int32_t _statsGeneration = 0;
-    int32_t _buffGeneration = -1;
+    // Count the resets of what a buff doubles: a new record replaces the damage and the health
+    // base, a new life (SettingStart) resets only the health base. A buff that ends undoes only
+    // what is still its own, as the generations taken at its start tell.
+    int32_t _recordGeneration = 0;
+    int32_t _healthBaseGeneration = 0;
+    int32_t _buffRecordGeneration = -1;
+    int32_t _buffHealthBaseGeneration = -1;
     int32_t _baseHP = 0;
     bool _isDodge = false;
     bool _isAttack = false;

@@ -574,8 +574,9 @@ void BuildWinPanel(CanvasManager& cm, Transform& root, const LevelCanvasInput& i
     collectGo.SetActive(false);
     cm._txtCollect = &collectGo;
 
-    // The full bar's offer: take the animal for a video.
-    GameObject& offer = Dim("GetAnimalPanel", w, {0, 0, 0, 0.0f});
+    // The full bar's offer: take the animal for a video. Its shade dims the panel's own
+    // buttons, which take no press while the offer is up.
+    GameObject& offer = Dim("GetAnimalPanel", w);
     GameObject& box = Panel("GetAnimalBox", offer.transform(), {0.5f, 0.3f}, {0, 0}, {900, 560},
                             kPanel, 60, true);
     box.AddComponent<UiPopIn>();

@@ -15,13 +15,13 @@
 #include "platform/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render.h"
+#include "platform/runtime/prefab_source.h"
 #include "runner/map_manager.h"
 #include "scenes/animal_model.h"
 #include "scenes/animal_pose.h"
 #include "scenes/chest_panel.h"
 #include "scenes/effects.h"
 #include "scenes/level_canvas.h"
-#include "scenes/prefab_source.h"
 #include "ui/canvas_manager.h"
 
 namespace scenes {

@@ -6,7 +6,9 @@ void CellGridLayout::Layout() {
         static_cast<float>(columns) * _cellSize.x + static_cast<float>(columns - 1) * _spacing.x;
     int32_t index = 0;
     for (engine::Transform* child : transform().children()) {
-        if (!child->gameObject().activeSelf()) continue;
+        // A cell destroyed this frame (a list rebuilt) is gone already: it takes no slot.
+        const engine::GameObject& cell = child->gameObject();
+        if (!cell.activeSelf() || cell.isDestroyRequested()) continue;
         auto* rect = dynamic_cast<engine::RectTransform*>(child);
         if (!rect) continue;
         const int32_t column = index % columns;

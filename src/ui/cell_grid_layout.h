@@ -1,6 +1,6 @@
 // CellGridLayout: lays the active children of its RectTransform out in a grid, row by row
-// from the top left, once per frame. Hidden cells leave no gap, so a filtered or pooled list
-// stays packed.
+// from the top left, once per frame. Hidden cells and cells destroyed this frame leave no gap,
+// so a filtered, pooled or rebuilt list stays packed.
 #pragma once
 
 #include <cstdint>

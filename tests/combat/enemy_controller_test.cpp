@@ -5,7 +5,7 @@
 
 #include "combat/duel_fixture.h"
 #include "core/player_pref_manager.h"
-#include "scenes/prefab_source.h"
+#include "platform/runtime/prefab_source.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ class EnemyTest : public engine::testing::GameWorld {
         engine::Prefab fire;
         fire.name = "Fire";
         fire.build = [](GameObject&) {};
-        GameObject& effect = InstantiateCopyable(fire, nullptr);
+        GameObject& effect = engine::InstantiateCopyable(fire, nullptr);
         effect.SetActive(false);
         return effect;
     }

@@ -364,23 +364,42 @@ TEST_F(FighterTest, SkillsOfAHybridBuffOrGuardWhileTheyRun) {
     }
 }
 
-TEST_F(FighterTest, ABuffEndingAfterANewLifeLeavesTheFreshStatsAlone) {
-    auto [gm, p, info] = Hybrid(0);
-    p.PlayerUseSpecialSkill();
-    ASSERT_EQ(p.CharacterInfo().Damage, 100);
-    StepSeconds(2);
-    // Revived within the skill's time: a fresh record and a new start.
-    ::CharacterInfo copy = info;
-    gm.SetPlayerData(copy, false);
-    p.SettingStart();
-    ASSERT_EQ(p.CharacterInfo().Damage, 50);
-    StepSeconds(5 * 1.01);
-    EXPECT_FALSE(p.isUseSpecialSkill());
-    EXPECT_EQ(p.CharacterInfo().Damage, 50) << "not halved";
-    EXPECT_EQ(p.baseHP(), 500);
-    EXPECT_FLOAT_EQ(p.BodyChar()->localScale().x, 1);
-    EXPECT_FALSE(p._specialSkill[0].EffectGO->activeSelf());
-    EXPECT_EQ(p.fakeHP(), 0) << "the buff's shield is gone";
+TEST_F(FighterTest, ABuffEndingAfterAResetUndoesOnlyWhatIsStillDoubled) {
+    enum class Reset { Revive, NewRecord };
+    struct Case {
+        const char* what;
+        Reset reset;  // within the skill's time
+    };
+    // Either way the fighter fights on with its own damage of 50 after the end: a revive
+    // resets the health base only, so the end still halves the doubled damage; a new record
+    // brings a fresh damage that the end must leave alone.
+    const Case cases[] = {{"ordinary revive", Reset::Revive},
+                          {"new record and a new start", Reset::NewRecord}};
+    for (const Case& c : cases) {
+        auto [gm, p, info] = Hybrid(0);
+        p.PlayerUseSpecialSkill();
+        ASSERT_EQ(p.CharacterInfo().Damage, 100) << c.what;
+        StepSeconds(2);
+        if (c.reset == Reset::Revive) {
+            gm.RevivePlayer();
+            EXPECT_EQ(p.baseHP(), 500) << c.what;
+        } else {
+            ::CharacterInfo copy = info;
+            gm.SetPlayerData(copy, false);
+            p.SettingStart();
+            ASSERT_EQ(p.CharacterInfo().Damage, 50) << c.what;
+        }
+        StepSeconds(5 * 1.01);
+        EXPECT_FALSE(p.isUseSpecialSkill()) << c.what;
+        EXPECT_EQ(p.CharacterInfo().Damage, 50) << c.what;
+        EXPECT_EQ(p.baseHP(), 500) << c.what;
+        EXPECT_FLOAT_EQ(p.BodyChar()->localScale().x, 1) << c.what;
+        EXPECT_FALSE(p._specialSkill[0].EffectGO->activeSelf()) << c.what;
+        EXPECT_EQ(p.fakeHP(), 0) << c.what << ": the buff's shield is gone";
+        engine::Destroy(p.gameObject());
+        engine::Destroy(gm.gameObject());
+        Step();
+    }
 }
 
 TEST_F(FighterTest, TheBuffsEndKeepsTheSmallerShieldAndHalvesDamageDownwards) {

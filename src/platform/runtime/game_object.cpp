@@ -33,6 +33,17 @@ GameObject* FindFirst(const std::function<bool(const GameObject&)>& match) {
 }
 }  // namespace
 
+bool GameObject::isDestroyRequested() const {
+    if (destroyRequested_) return true;
+    // An ancestor can be marked while this object is not only between a Destroy() and the end
+    // of its frame: on every other frame (nearly all of them) there is no walk up.
+    if (runtime_->destroyQueue_.empty()) return false;
+    for (const Transform* t = transform_->parent(); t; t = t->parent()) {
+        if (t->gameObject().destroyRequested_) return true;
+    }
+    return false;
+}
+
 GameObject* GameObject::Find(std::string_view name) {
     return FindFirst([&](const GameObject& go) { return go.name() == name; });
 }

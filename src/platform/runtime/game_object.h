@@ -57,7 +57,10 @@ class GameObject final : public Object {
     T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-    bool isDestroyRequested() const { return destroyRequested_; }
+    // Marked for destruction: Destroy() (due now) was called on this object or on one above
+    // it, and the end of the frame will free it. Layouts, draw lists, hit tests and finds
+    // treat such an object as gone already.
+    bool isDestroyRequested() const;
 
   private:
     friend class Runtime;

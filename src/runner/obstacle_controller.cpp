@@ -39,6 +39,7 @@ void ObstacleController::SetAllRigChildInBodyGravirty(bool isGavity, float addFo
 
 void ObstacleController::PlayerTriggerObstacle(float addForceDame) {
     _isTrigger = true;
+    _lastBurstForce = addForceDame;
     SetAllRigChildInBodyGravirty(true, addForceDame);
     _hideTimer = _timeTriggerToHide;
 }

@@ -28,6 +28,7 @@ class ObstacleController : public engine::Component {
     // ---- Observable state ----
     int32_t selectID() const { return _selectID; }
     bool isHiding() const { return _hideTimer >= 0; }
+    float lastBurstForce() const { return _lastBurstForce; }
     const std::vector<engine::Ref<engine::Transform>>& listChildInBody() const {
         return _listChildInBody;
     }
@@ -49,4 +50,5 @@ class ObstacleController : public engine::Component {
     std::vector<engine::Vector3> _rotChildInBody;
     // The hide routine's wait: game seconds left, below zero when none runs.
     float _hideTimer = -1;
+    float _lastBurstForce = 0;
 };

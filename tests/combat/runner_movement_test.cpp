@@ -183,3 +183,19 @@ TEST_F(RunnerTest, WhileTheRunSkillLastsNothingCostsHealthAndTheRunIsFaster) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RunnerTest, ARunIsWonAtItsLastEnemyAndTheFighterRunsOnIntoTheWinPanel) {
+    Load(2);
+    PressStart();
+    player().CharacterInfo().HP = 100000;  // only the run's end matters here
+    MapManager& map = *MapManager::Instance();
+    ASSERT_TRUE(StepUntil([&] { return gm().IsEndGame(); }, 120));
+    EXPECT_EQ(map.indexEnemyTrigger(), static_cast<int32_t>(map.listEnemyGO().size()));
+    ASSERT_TRUE(StepUntil([&] { return map.isUnFollow(); }, 20));
+    ASSERT_TRUE(StepUntil([&] { return canvas()._winPanel->activeSelf(); }, 3));
+    EXPECT_TRUE(PlayerPrefManager::CompletedClearLevel3());
+}
+
+}  // namespace

@@ -38,7 +38,8 @@ bool AutoplayBot::LiftRunFinger() {
                          Shown(cm->_boosterPanel) || Shown(cm->_startPanel) ||
                          Shown(cm->_tutorialNewCotrolPanel);
     if (!covered && gm && !gm->IsEndGame() && p && p->IsPlay() && !p->IsDie()) return false;
-    steps_.push_back({Step::Kind::Up, {fingerX_, static_cast<float>(engine::Screen::height()) * 0.6f}});
+    steps_.push_back(
+        {Step::Kind::Up, {fingerX_, static_cast<float>(engine::Screen::height()) * 0.6f}});
     fingerDown_ = false;
     return true;
 }

@@ -66,9 +66,10 @@ void ReadRunScene(const JsonReader& r, const RunTuning& tuning, RunSceneContent&
             e.Field("parent").Error(
                 "expected \"spawnPoints\": enemies and obstacles are placed and hidden with the "
                 "spawn-point parent");
-        const std::string& wanted = entry.templ == RunTemplate::CrowdBoom     ? tuning.tagHumandBoom
-                                    : entry.templ == RunTemplate::CrowdNormal ? tuning.tagHumandNormal
-                                                                              : tuning.tagObstacle;
+        const std::string& wanted = entry.templ == RunTemplate::CrowdBoom ? tuning.tagHumandBoom
+                                    : entry.templ == RunTemplate::CrowdNormal
+                                        ? tuning.tagHumandNormal
+                                        : tuning.tagObstacle;
         if (e.Field("Tag").present() && entry.tag != wanted)
             e.Field("Tag").Error("expected \"" + wanted + "\", the tag of this template's kind");
         if (!pooled.insert(entry.tag).second)

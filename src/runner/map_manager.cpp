@@ -108,8 +108,8 @@ void MapManager::GenerateMap() {
     // one enemy, in a random lane, one turn past the last.
     if (_listPointEnemy.empty()) {
         const float z = _distanceBethweenTurn * static_cast<float>(std::max(0, _countTurn)) + 20;
-        AddPointEnemy({LaneX(engine::Random::Range(0, N), N) + engine::Random::Range(-0.5f, 0.5f),
-                       0, z});
+        AddPointEnemy(
+            {LaneX(engine::Random::Range(0, N), N) + engine::Random::Range(-0.5f, 0.5f), 0, z});
     }
     if (_finishPlane) {
         float finishZ = _listPointEnemy.back()->transform().localPosition().z + 20;
@@ -147,8 +147,8 @@ void MapManager::CreateNextEnemy() {
     while (_indexCreateEnemy < static_cast<int32_t>(_listPointEnemy.size())) {
         PointEnemy* point = _listPointEnemy[_indexCreateEnemy].get();
         ++_indexCreateEnemy;
-        engine::GameObject* go = pool && point ? pool->GetNextObjectInPoolWithTag(point->TagEnemy)
-                                               : nullptr;
+        engine::GameObject* go =
+            pool && point ? pool->GetNextObjectInPoolWithTag(point->TagEnemy) : nullptr;
         if (!go) continue;
         // An enemy that went back to the pool by itself before its hide came due is a new
         // enemy now: the old hide must not take it away.

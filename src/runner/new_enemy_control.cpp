@@ -12,8 +12,8 @@ void NewEnemyControl::Awake() {
         if (body) {
             for (auto* rb : body->GetComponentsInChildren<engine::Rigidbody>(true)) {
                 rigs.emplace_back(rb);
-                _boneRest.push_back({rb, rb->transform().localPosition(),
-                                     rb->transform().localRotation()});
+                _boneRest.push_back(
+                    {rb, rb->transform().localPosition(), rb->transform().localRotation()});
             }
             ani = body->GetComponentInChildren<engine::Animator>(true);
         }

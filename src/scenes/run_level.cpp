@@ -119,8 +119,7 @@ void Weapons(NewEnemyControl& ec, Transform& holder, bool costsHealth) {
         GameObject& club = GameObject::Create("Club", &holder);
         Part("Handle", club.transform(), PrimitiveType::Cylinder, {0.09f, 0.4f, 0.09f}, wood,
              {0.1f, 0.15f, 0});
-        Part("Head", club.transform(), PrimitiveType::Sphere, Vector3(0.3f), iron,
-             {0.1f, 0.6f, 0});
+        Part("Head", club.transform(), PrimitiveType::Sphere, Vector3(0.3f), iron, {0.1f, 0.6f, 0});
         for (int i = 0; i < 4; ++i)
             Part("Stud", club.transform(), PrimitiveType::Cone, Vector3(0.08f, 0.14f, 0.08f), iron,
                  {0.1f + 0.15f * (i % 2 == 0 ? 1.0f : -1.0f), 0.6f, 0.15f * (i < 2 ? 1.0f : -1.0f)},
@@ -153,21 +152,40 @@ void BuildCrowdFigure(GameObject& root, const std::string& tag, bool costsHealth
     root.transform().SetLocalEulerAngles({0, 180, 0});
     GameObject& hit = GameObject::Create("Hit", &root.transform());
     hit.SetTag(tag);
-    hit.AddComponent<BoxCollider>(Vector3(0.9f, 1.8f, 0.7f), Vector3(0, 0.9f, 0)).SetIsTrigger(true);
+    hit.AddComponent<BoxCollider>(Vector3(0.9f, 1.8f, 0.7f), Vector3(0, 0.9f, 0))
+        .SetIsTrigger(true);
 
     // Red and black for the ones that hurt, bright colours for the harmless crowd.
-    const Outfit boom[3] = {{{0.78f, 0.12f, 0.1f, 1}, {0.12f, 0.12f, 0.14f, 1},
-                             {0.93f, 0.76f, 0.62f, 1}, {0.2f, 0.2f, 0.22f, 1}, 1},
-                            {{0.55f, 0.08f, 0.1f, 1}, {0.25f, 0.08f, 0.08f, 1},
-                             {0.72f, 0.52f, 0.38f, 1}, {0.1f, 0.1f, 0.1f, 1}, 2},
-                            {{0.9f, 0.25f, 0.12f, 1}, {0.16f, 0.14f, 0.14f, 1},
-                             {0.5f, 0.36f, 0.26f, 1}, {0.3f, 0.3f, 0.32f, 1}, 1}};
-    const Outfit normal[3] = {{{0.25f, 0.6f, 0.95f, 1}, {0.9f, 0.88f, 0.8f, 1},
-                               {0.93f, 0.76f, 0.62f, 1}, {1, 0.85f, 0.25f, 1}, 0},
-                              {{0.35f, 0.8f, 0.45f, 1}, {0.3f, 0.4f, 0.65f, 1},
-                               {0.72f, 0.52f, 0.38f, 1}, {0.95f, 0.95f, 0.95f, 1}, 0},
-                              {{1, 0.8f, 0.3f, 1}, {0.45f, 0.35f, 0.6f, 1},
-                               {0.5f, 0.36f, 0.26f, 1}, {0.3f, 0.7f, 1, 1}, 2}};
+    const Outfit boom[3] = {{{0.78f, 0.12f, 0.1f, 1},
+                             {0.12f, 0.12f, 0.14f, 1},
+                             {0.93f, 0.76f, 0.62f, 1},
+                             {0.2f, 0.2f, 0.22f, 1},
+                             1},
+                            {{0.55f, 0.08f, 0.1f, 1},
+                             {0.25f, 0.08f, 0.08f, 1},
+                             {0.72f, 0.52f, 0.38f, 1},
+                             {0.1f, 0.1f, 0.1f, 1},
+                             2},
+                            {{0.9f, 0.25f, 0.12f, 1},
+                             {0.16f, 0.14f, 0.14f, 1},
+                             {0.5f, 0.36f, 0.26f, 1},
+                             {0.3f, 0.3f, 0.32f, 1},
+                             1}};
+    const Outfit normal[3] = {{{0.25f, 0.6f, 0.95f, 1},
+                               {0.9f, 0.88f, 0.8f, 1},
+                               {0.93f, 0.76f, 0.62f, 1},
+                               {1, 0.85f, 0.25f, 1},
+                               0},
+                              {{0.35f, 0.8f, 0.45f, 1},
+                               {0.3f, 0.4f, 0.65f, 1},
+                               {0.72f, 0.52f, 0.38f, 1},
+                               {0.95f, 0.95f, 0.95f, 1},
+                               0},
+                              {{1, 0.8f, 0.3f, 1},
+                               {0.45f, 0.35f, 0.6f, 1},
+                               {0.5f, 0.36f, 0.26f, 1},
+                               {0.3f, 0.7f, 1, 1},
+                               2}};
     const float heights[3] = {1.8f, 1.65f, 1.95f};
     GameObject& holder = GameObject::Create("WeaponHolder", &root.transform());
     auto& constraint = holder.AddComponent<ParentConstraint>();
@@ -200,7 +218,8 @@ struct ObstaclePiece {
 void BuildObstacle(GameObject& root, float timeTriggerToHide) {
     ObstacleController& oc = root.AddComponent<ObstacleController>();
     oc._timeTriggerToHide = timeTriggerToHide;
-    root.AddComponent<BoxCollider>(Vector3(2.2f, 1.6f, 1.2f), Vector3(0, 0.8f, 0)).SetIsTrigger(true);
+    root.AddComponent<BoxCollider>(Vector3(2.2f, 1.6f, 1.2f), Vector3(0, 0.8f, 0))
+        .SetIsTrigger(true);
     auto crate = Material::Create({0.72f, 0.5f, 0.26f, 1}, "Crate");
     auto barrel = Material::Create({0.45f, 0.28f, 0.16f, 1}, "Barrel");
     auto hay = Material::Create({0.93f, 0.8f, 0.38f, 1}, "Hay");
@@ -213,18 +232,30 @@ void BuildObstacle(GameObject& root, float timeTriggerToHide) {
     const Vector3 barrelCollider{0.7f, 0.9f, 0.7f};
     const Vector3 hayCollider{1.0f, 0.8f, 0.8f};
     const Variant variants[3] = {
-        {"Crates", crate,
+        {"Crates",
+         crate,
          {{PrimitiveType::Box, crateSize, {-0.4f, 0.375f, 0}, {0, 5, 0}, crateSize},
           {PrimitiveType::Box, crateSize, {0.4f, 0.375f, 0}, {0, -8, 0}, crateSize},
           {PrimitiveType::Box, crateSize, {0, 1.125f, 0}, {0, 20, 0}, crateSize}}},
-        {"Barrels", barrel,
-         {{PrimitiveType::Cylinder, {0.7f, 0.45f, 0.7f}, {-0.65f, 0.45f, 0}, {0, 0, 0},
+        {"Barrels",
+         barrel,
+         {{PrimitiveType::Cylinder,
+           {0.7f, 0.45f, 0.7f},
+           {-0.65f, 0.45f, 0},
+           {0, 0, 0},
            barrelCollider},
-          {PrimitiveType::Cylinder, {0.7f, 0.45f, 0.7f}, {0.05f, 0.45f, 0.1f}, {0, 0, 0},
+          {PrimitiveType::Cylinder,
+           {0.7f, 0.45f, 0.7f},
+           {0.05f, 0.45f, 0.1f},
+           {0, 0, 0},
            barrelCollider},
-          {PrimitiveType::Cylinder, {0.7f, 0.45f, 0.7f}, {0.7f, 0.45f, -0.05f}, {0, 0, 0},
+          {PrimitiveType::Cylinder,
+           {0.7f, 0.45f, 0.7f},
+           {0.7f, 0.45f, -0.05f},
+           {0, 0, 0},
            barrelCollider}}},
-        {"HayBales", hay,
+        {"HayBales",
+         hay,
          {{PrimitiveType::Cylinder, {0.8f, 0.5f, 0.8f}, {-0.5f, 0.4f, 0}, {0, 0, 90}, hayCollider},
           {PrimitiveType::Cylinder, {0.8f, 0.5f, 0.8f}, {0.5f, 0.4f, 0}, {0, 0, 90}, hayCollider},
           {PrimitiveType::Cylinder, {0.8f, 0.5f, 0.8f}, {0, 1.1f, 0}, {0, 0, 90}, hayCollider}}},
@@ -249,14 +280,18 @@ void BuildObstacle(GameObject& root, float timeTriggerToHide) {
 Prefab CrowdFigurePrefab(const std::string& tag, bool costsHealth) {
     Prefab prefab;
     prefab.name = costsHealth ? "CrowdBoom" : "CrowdNormal";
-    prefab.build = [tag, costsHealth](GameObject& root) { BuildCrowdFigure(root, tag, costsHealth); };
+    prefab.build = [tag, costsHealth](GameObject& root) {
+        BuildCrowdFigure(root, tag, costsHealth);
+    };
     return prefab;
 }
 
 Prefab ObstaclePrefab(float timeTriggerToHide) {
     Prefab prefab;
     prefab.name = "Obstacle";
-    prefab.build = [timeTriggerToHide](GameObject& root) { BuildObstacle(root, timeTriggerToHide); };
+    prefab.build = [timeTriggerToHide](GameObject& root) {
+        BuildObstacle(root, timeTriggerToHide);
+    };
     return prefab;
 }
 

@@ -136,11 +136,10 @@ TEST_F(RunnerTest, ContactsCostByTagAndKindOfFighterAndKnockOverOrBurst) {
         bool knockedOver;
         float burst;  // the obstacle's force, 0 for enemies
     };
-    for (const Case c : {Case{false, "HumandBoom", 100, true, 0}, Case{true, "HumandBoom", 50, true, 0},
-                         Case{false, "HumandNormal", 0, true, 0},
-                         Case{true, "HumandNormal", 0, true, 0},
-                         Case{false, "Obstacle", 50, false, 400},
-                         Case{true, "Obstacle", 25, false, 650}}) {
+    for (const Case c :
+         {Case{false, "HumandBoom", 100, true, 0}, Case{true, "HumandBoom", 50, true, 0},
+          Case{false, "HumandNormal", 0, true, 0}, Case{true, "HumandNormal", 0, true, 0},
+          Case{false, "Obstacle", 50, false, 400}, Case{true, "Obstacle", 25, false, 650}}) {
         SCOPED_TRACE(std::string(c.tag) + (c.hybrid ? " hybrid" : " plain"));
         StartRun(c.hybrid);
         ASSERT_EQ(player().CharacterInfo().IsHybrid, c.hybrid);

@@ -65,9 +65,10 @@ class RunMapTest : public engine::testing::GameWorld {
         map->_pointEnemyGO.build = [kinds = l.kinds](GameObject& p) {
             p.AddComponent<PointEnemy>()._listTag = kinds;
         };
-        for (GameObject* go : {&gm->gameObject(), &fighter->gameObject(), spawn, &pool->gameObject(),
-                               &map->gameObject(), &finish, &map->_listPlane[0]->gameObject(),
-                               &map->_listPlane[1]->gameObject(), gm->_cameraStart.get()})
+        for (GameObject* go :
+             {&gm->gameObject(), &fighter->gameObject(), spawn, &pool->gameObject(),
+              &map->gameObject(), &finish, &map->_listPlane[0]->gameObject(),
+              &map->_listPlane[1]->gameObject(), gm->_cameraStart.get()})
             made_.emplace_back(go);
         Step();
     }
@@ -79,7 +80,8 @@ class RunMapTest : public engine::testing::GameWorld {
     std::vector<float> PointXs(float z) {
         std::vector<float> xs;
         for (const auto& p : map->listPointEnemy())
-            if (p->transform().localPosition().z == z) xs.push_back(p->transform().localPosition().x);
+            if (p->transform().localPosition().z == z)
+                xs.push_back(p->transform().localPosition().x);
         return xs;
     }
     GameManager* gm = nullptr;
@@ -192,7 +194,8 @@ TEST_F(RunMapTest, PassedEnemiesHideTwoSecondsLaterTheLastOneWinsOnceAndOnlyAFew
         EXPECT_EQ(map->indexEnemyTrigger(), static_cast<int32_t>(i)) << "not yet passed";
         GameObject* passed = map->listEnemyGO()[i].get();
         FighterTo(z + 5);
-        while (map->indexEnemyTrigger() <= static_cast<int32_t>(i)) Step();  // same z: next frames
+        while (map->indexEnemyTrigger() <= static_cast<int32_t>(i))
+            Step();  // same z: next frames
         int ahead = 0;
         for (size_t k = i + 1; k < map->listEnemyGO().size(); ++k)
             ahead += map->listEnemyGO()[k]->activeSelf() ? 1 : 0;
@@ -230,8 +233,8 @@ TEST_F(RunMapTest, APassedObstacleHidesByItsOwnTimer) {
 
 TEST_F(RunMapTest, AKindThePoolCannotServeIsSkippedAndTheWinComesAtTheLastEnemyPlaced) {
     // Kind "F" has only one figure and may not grow; every spawn point draws E or F.
-    Build({.turns = 30, .showEnemy = 4, .enemyCount = 1, .enemyMayGrow = false,
-           .kinds = {"E", "F"}});
+    Build(
+        {.turns = 30, .showEnemy = 4, .enemyCount = 1, .enemyMayGrow = false, .kinds = {"E", "F"}});
     gm->GameStart();
     const auto& points = map->listPointEnemy();
     ASSERT_GE(points.size(), 6u);

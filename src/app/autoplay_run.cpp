@@ -13,9 +13,9 @@
 namespace {
 
 // How far ahead the bot looks when it looks, in seconds of running.
-constexpr float kLookAheadSeconds = 1.7f;
+constexpr float kLookAheadSeconds = 1.1f;
 // How fast a finger drags, in screen widths per second.
-constexpr float kFingerSpeed = 2.4f;
+constexpr float kFingerSpeed = 1.0f;
 // Half the widths the bot keeps clear of, beyond the fighter's own half width: a margin of
 // its own on top of the object's half width.
 constexpr float kFighterHalfWidth = 0.5f;
@@ -120,10 +120,12 @@ void AutoplayBot::Run() {
     const float bodyX = p->BodyChar()->localPosition().x;
     const float z = p->transform().position().z;
     if (now >= nextLook_) {
-        // It sees the track ahead once per reaction time, and now and then looks away.
-        nextLook_ = now + Draw(0.18f, 0.18f + 2 * skill_.timingError);
-        if (Draw(0, 1) >= skill_.missedDodge)
-            runTarget_ = RunTargetX(z, bodyX, p->MoveVerticalSpeed() * kLookAheadSeconds);
+        // It sees the track ahead once per reaction time; now and then it misreads it and
+        // heads for a line of its own.
+        nextLook_ = now + Draw(0.22f, 0.22f + 2 * skill_.timingError);
+        runTarget_ = Draw(0, 1) < 2 * skill_.missedDodge
+                         ? Draw(-p->_maxPosXWorld, p->_maxPosXWorld)
+                         : RunTargetX(z, bodyX, p->MoveVerticalSpeed() * kLookAheadSeconds);
     }
     if (!fingerDown_) {
         fingerX_ = w * 0.5f;

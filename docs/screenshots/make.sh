@@ -27,4 +27,5 @@ shot start
 shot duel
 shot win
 shot lose 4
+shot run 2
 echo "screenshots written to $here"

@@ -139,8 +139,8 @@ class AutoplayBot {
     // The run as the bot steers it.
     bool isRun_ = false;
     bool fingerDown_ = false;
-    float fingerX_ = 0;       // pixels
-    float runTarget_ = 0;     // the body's x the bot aims for
-    double nextLook_ = 0;     // when it next looks at the track ahead
+    float fingerX_ = 0;    // pixels
+    float runTarget_ = 0;  // the body's x the bot aims for
+    double nextLook_ = 0;  // when it next looks at the track ahead
     uint64_t rng_ = 0x9e3779b97f4a7c15ull;
 };

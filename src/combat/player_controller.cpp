@@ -211,8 +211,7 @@ void PlayerController::NewControl() {
     }
     const engine::Vector2 p = PointerViewport();
     if (p.x == _mouseStartPos.x) {
-        if (_bodyChar)
-            Tween::RotateWorld(*_bodyChar, {0, 0, 0}, _timeRoateAngleMove);
+        if (_bodyChar) Tween::RotateWorld(*_bodyChar, {0, 0, 0}, _timeRoateAngleMove);
         return;
     }
     PlayerMoveHorizontal(p.x - _mouseStartPos.x);
@@ -405,7 +404,8 @@ void PlayerController::RunContact(engine::Collider& other) {
     // An enemy already knocked over or an obstacle already burst costs nothing a second time:
     // its collider stays where it stood while the figure or the pieces fly.
     engine::Transform* parent = other.transform().parent();
-    NewEnemyControl* enemy = parent ? parent->gameObject().GetComponent<NewEnemyControl>() : nullptr;
+    NewEnemyControl* enemy =
+        parent ? parent->gameObject().GetComponent<NewEnemyControl>() : nullptr;
     const bool isBoom = !_tagHumandBoom.empty() && other.CompareTag(_tagHumandBoom);
     const bool isNormal = !_tagHumandNormal.empty() && other.CompareTag(_tagHumandNormal);
     if (isBoom || isNormal) {
@@ -422,7 +422,8 @@ void PlayerController::RunContact(engine::Collider& other) {
     auto* obstacle = other.gameObject().GetComponent<ObstacleController>();
     if (obstacle && obstacle->IsTrigger()) return;
     GiveDame(hybrid ? 25 : 50);
-    if (obstacle && !obstacle->IsTrigger()) obstacle->PlayerTriggerObstacle(hybrid ? 650.0f : 400.0f);
+    if (obstacle && !obstacle->IsTrigger())
+        obstacle->PlayerTriggerObstacle(hybrid ? 650.0f : 400.0f);
 }
 
 void PlayerController::OnTriggerEnter(engine::Collider& other) {

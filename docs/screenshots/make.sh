@@ -47,6 +47,7 @@ shot start
 shot duel
 shot win
 shot lose 4
+shot run 2
 zoo_save zoo
 zoo_save chest
 echo "screenshots written to $here"

@@ -118,6 +118,8 @@ void AutoplayBot::OnSceneChanged() {
     dodgeAt_ = -1;
     nextAttack_ = 0;
     nextAction_ = Now() + 0.6;
+    isRun_ = gm && gm->PlayerCtrl() && gm->PlayerCtrl()->IsNewControll();
+    ResetRun();
 }
 
 void AutoplayBot::Finish(bool won) {
@@ -132,13 +134,15 @@ void AutoplayBot::Finish(bool won) {
     r.revives = revives_;
     r.levelUps = levelUps_;
     r.coins = won ? PlayerPrefManager::PlayerCoin() - coinsAtStart_ : 0;
+    r.run = isRun_;
     results_.push_back(r);
     const std::string revives = r.revives == 1 ? "1 revive" : fmt::format("{} revives", r.revives);
+    const char* kind = r.run ? "(run)" : "(duel)";
     if (won) {
-        Print(fmt::format("level {} won in {:.1f} s, +{} coins, {}", r.level, r.seconds, r.coins,
-                          revives));
+        Print(fmt::format("level {} won in {:.1f} s, +{} coins, {} {}", r.level, r.seconds, r.coins,
+                          revives, kind));
     } else {
-        Print(fmt::format("level {} lost in {:.1f} s, {}", r.level, r.seconds, revives));
+        Print(fmt::format("level {} lost in {:.1f} s, {} {}", r.level, r.seconds, revives, kind));
     }
 }
 
@@ -213,9 +217,11 @@ bool AutoplayBot::Tick() {
         return true;  // watching an ad
     if (now < nextAction_) return true;
     revives_ = gm->reviveCount();
+    if (LiftRunFinger()) return true;
 
     // Lose panel: a revive for a video, else the replay once it shows.
     if (Active(cm->_losePanel)) {
+        ResetRun();
         if (revives_ < 2 && RewardedReady() && Click("BtnLosePanelRevive")) {
             nextAction_ = now + 1.5;
             return true;
@@ -304,7 +310,11 @@ bool AutoplayBot::Tick() {
         return true;
     }
 
-    Fight();
+    if (isRun_) {
+        Run();
+    } else {
+        Fight();
+    }
     return true;
 }
 

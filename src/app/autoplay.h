@@ -20,6 +20,10 @@
 //   autoplay: 12 levels, 11 won, 1 lost (92% won), 38.5 s a level, +1630 coins, 2 level-ups,
 //   3 zoo visits, +920 zoo coins
 // A level's time runs from the start press to the payment (or to the replay after a loss).
+// In a run level (autoplay_run.cpp) it holds a finger on the screen and drags sideways,
+// steering round the obstacles and the enemies that cost health and through the harmless
+// crowd, seeing the track ahead only every reaction time and now and then looking away. Each
+// level line ends with the kind of level: "(duel)" or "(run)".
 #pragma once
 
 #include <cstdint>
@@ -57,6 +61,7 @@ class AutoplayBot {
         int32_t coins = 0;
         int32_t revives = 0;
         int32_t levelUps = 0;  // the fighter's level-ups bought before this level's start
+        bool run = false;      // a run level, else a duel
     };
 
     explicit AutoplayBot(int levels);
@@ -87,6 +92,12 @@ class AutoplayBot {
     bool ControlReady(const std::string& control) const;
     bool RewardedReady() const;
     void Fight();
+    // The run's steering (autoplay_run.cpp).
+    void Run();
+    void ResetRun();
+    // Lifts the steering finger once the run is over or a panel covers it: true when it did.
+    bool LiftRunFinger();
+    float RunTargetX(float fighterZ, float bodyX, float reach);
     // The rate-us prompt, the bonus level offer and the collection tutorials; true when the
     // frame went to them (autoplay_side_panels.cpp).
     bool AnswerSidePanels(double now);
@@ -147,5 +158,12 @@ class AutoplayBot {
     double strikeAt_ = -1;  // when the strike the sign announced begins
     double dodgeAt_ = -1;   // when to swipe down for it; negative: not this one
     double nextAttack_ = 0;
+
+    // The run as the bot steers it.
+    bool isRun_ = false;
+    bool fingerDown_ = false;
+    float fingerX_ = 0;    // pixels
+    float runTarget_ = 0;  // the body's x the bot aims for
+    double nextLook_ = 0;  // when it next looks at the track ahead
     uint64_t rng_ = 0x9e3779b97f4a7c15ull;
 };

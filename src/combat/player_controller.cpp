@@ -9,6 +9,8 @@
 #include "platform/physics/physics.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/event_system.h"
+#include "runner/new_enemy_control.h"
+#include "runner/obstacle_controller.h"
 #include "ui/canvas_manager.h"
 
 using engine::Ease;
@@ -191,8 +193,42 @@ void PlayerController::Update() {
     if (_isDie) return;
     CharacterVerticalMovement();
     if (!_isPlay) return;
-    if (_isNewControll) return;  // the run control belongs to the runner movement
+    if (_isNewControll) {
+        NewControl();
+        return;
+    }
     OldControl();
+}
+
+void PlayerController::NewControl() {
+    if (engine::Input::GetMouseButtonDown(0) && !engine::EventSystem::IsPointerOverUI()) {
+        _isMousePress = true;
+        _mouseStartPos = PointerViewport();
+    }
+    if (!_isMousePress) return;
+    if (engine::Input::GetMouseButtonUp(0)) {
+        _isMousePress = false;
+        return;
+    }
+    const engine::Vector2 p = PointerViewport();
+    if (p.x == _mouseStartPos.x) {
+        if (_bodyChar) Tween::RotateWorld(*_bodyChar, {0, 0, 0}, _timeRoateAngleMove);
+        return;
+    }
+    PlayerMoveHorizontal(p.x - _mouseStartPos.x);
+    _mouseStartPos = p;
+}
+
+void PlayerController::PlayerMoveHorizontal(float deltaPointX) {
+    if (!_bodyChar) return;
+    engine::Transform& body = *_bodyChar;
+    const Vector3 at = body.localPosition();
+    const float target =
+        std::clamp(at.x + _moveHorizontalSpeed * deltaPointX, -_maxPosXWorld, _maxPosXWorld);
+    const float f = std::clamp(engine::Time::deltaTime() * _smothlessMoveHorizontal, 0.0f, 1.0f);
+    body.SetLocalPosition({at.x + (target - at.x) * f, at.y, at.z});
+    const float yaw = deltaPointX < 0 ? -_angleCharMove : _angleCharMove;
+    Tween::RotateWorld(body, {0, yaw, 0}, _timeRoateAngleMove);
 }
 
 void PlayerController::CharacterVerticalMovement() {
@@ -364,8 +400,38 @@ void PlayerController::CharacterDodge() {
         .Append(Tween::RotateWorld(body, {0, 0, 0}, 0.05f).SetEase(Ease::InSine));
 }
 
+void PlayerController::RunContact(engine::Collider& other) {
+    const bool hybrid = _characterInfo.IsHybrid;
+    // An enemy already knocked over or an obstacle already burst costs nothing a second time:
+    // its collider stays where it stood while the figure or the pieces fly.
+    engine::Transform* parent = other.transform().parent();
+    NewEnemyControl* enemy =
+        parent ? parent->gameObject().GetComponent<NewEnemyControl>() : nullptr;
+    const bool isBoom = !_tagHumandBoom.empty() && other.CompareTag(_tagHumandBoom);
+    const bool isNormal = !_tagHumandNormal.empty() && other.CompareTag(_tagHumandNormal);
+    if (isBoom || isNormal) {
+        if (enemy && enemy->IsDie()) return;
+        if (isBoom) {
+            GiveDame(hybrid ? 50 : 100);
+        } else if (AudioManager* audio = AudioManager::Instance()) {
+            audio->PlayNewControlHitHumand();
+        }
+        if (enemy && !enemy->IsDie()) enemy->EnemyDie();
+        return;
+    }
+    if (_tagObstacle.empty() || !other.CompareTag(_tagObstacle)) return;
+    auto* obstacle = other.gameObject().GetComponent<ObstacleController>();
+    if (obstacle && obstacle->IsTrigger()) return;
+    GiveDame(hybrid ? 25 : 50);
+    if (obstacle && !obstacle->IsTrigger())
+        obstacle->PlayerTriggerObstacle(hybrid ? 650.0f : 400.0f);
+}
+
 void PlayerController::OnTriggerEnter(engine::Collider& other) {
-    if (!other.CompareTag(_tagEnemy)) return;
+    if (!other.CompareTag(_tagEnemy)) {
+        RunContact(other);
+        return;
+    }
     if (_isDodge || !_bodyChar) return;
     const float A = _timeAttack;
     engine::Transform& body = *_bodyChar;

@@ -126,6 +126,10 @@ class PlayerController : public engine::Component, public IDamageAttack {
 
   private:
     void OldControl();
+    // The run: drag steering, and the contacts with runner enemies and obstacles.
+    void NewControl();
+    void PlayerMoveHorizontal(float deltaPointX);
+    void RunContact(engine::Collider& other);
     void CharacterVerticalMovement();
     void CharacterAttack();
     void CharacterDodge();

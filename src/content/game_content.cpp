@@ -302,8 +302,16 @@ void LoadLevels(const std::string& dir, GameContent& out, JsonErrors& errors) {
             s.Field("scene").Error(fmt::format("expected scene {} at this place", i));
         level.isNewControll = s.Field("isNewControll").BoolOr(false);
         level.isLevelBoss = s.Field("isLevelBoss").BoolOr(false);
-        for (const JsonReader& e : s.Field("enemies").Array(1, 12))
+        // A run has no duel enemies; its crowd and obstacles come from its "run" layout.
+        const auto enemies = level.isNewControll ? s.Field("enemies").ArrayOrEmpty()
+                                                 : s.Field("enemies").Array(1, 12);
+        for (const JsonReader& e : enemies)
             level.enemies.push_back(ReadEnemy(e, out));
+        if (level.isNewControll) {
+            ReadRunScene(s.Field("run"), out.run, level.run);
+        } else if (s.Has("run")) {
+            s.Field("run").Error("expected a run layout only where isNewControll is true");
+        }
         for (const JsonReader& e : s.Field("bosses").ArrayOrEmpty())
             level.bosses.push_back(ReadEnemy(e, out));
         level.earnCoin = s.Field("earnCoin").Int(0, 1000000);
@@ -335,7 +343,7 @@ void LoadLevels(const std::string& dir, GameContent& out, JsonErrors& errors) {
         if (level.isNewControll && (position == 1 || position == 3 || position == 4))
             s.Field("isNewControll").Error("expected a duel level at scene positions 1, 3 and 4");
         s.RejectUnknownKeys({"scene", "isNewControll", "isLevelBoss", "enemies", "bosses",
-                             "earnCoin", "earnCharID", "loopSceneReward", "reward"});
+                             "earnCoin", "earnCharID", "loopSceneReward", "reward", "run"});
     }
 }
 
@@ -445,7 +453,8 @@ void LoadTuning(const std::string& dir, GameContent& out, JsonErrors& errors) {
     gt.waitPosition = ReadVector3(g.Field("waitPosition"));
     g.RejectUnknownKeys({"animal", "timeRunAni", "waitPosition"});
 
-    root.RejectUnknownKeys({"fighter", "enemy", "map", "canvas", "giftbox"});
+    ReadRunTuning(root.Field("run"), out.run);
+    root.RejectUnknownKeys({"fighter", "enemy", "map", "canvas", "giftbox", "run"});
 }
 
 }  // namespace
@@ -467,8 +476,8 @@ GameContent LoadGameContent(const std::string& contentDir, JsonErrors& errors) {
     GameContent content;
     LoadAnimals(contentDir, content, errors);
     LoadRecipes(contentDir, content, errors);
+    LoadTuning(contentDir, content, errors);  // first: the run scenes check the run's tags
     LoadLevels(contentDir, content, errors);
-    LoadTuning(contentDir, content, errors);
     LoadPanelContent(contentDir, content.panels, errors);
     return content;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "content/panel_content.h"
+#include "content/run_content.h"
 #include "platform/json/json_errors.h"
 #include "platform/render/mesh.h"
 #include "platform/runtime/math.h"
@@ -94,6 +95,7 @@ struct LevelSceneContent {
     engine::Vector2 loopSceneReward{0, 0.34f};
     float startValueReward = 0;
     float endValueReward = 0;
+    RunSceneContent run;  // a run level's layout (isNewControll)
 };
 
 struct FighterTuning {
@@ -168,6 +170,7 @@ struct GameContent {
     MapTuning map;
     CanvasTuning canvas;
     GiftboxTuning giftbox;
+    RunTuning run;
     PanelContent panels;  // content/panels.json
 
     const AnimalContent* Animal(int32_t id) const;

@@ -320,6 +320,13 @@ void BuildCombatHud(CanvasManager& cm, Transform& root, const LevelCanvasInput& 
         beaten.SetActive(false);
         cm._enemyStatus.emplace_back(&beaten);
     }
+    // A run has no enemy fighter: the bar shows the fighter's side only.
+    if (in.level && in.level->isNewControll) {
+        row.SetActive(false);
+        for (const char* part : {"EnemyIconFrame", "EnemyHPBar", "EnemyHeart", "Versus"}) {
+            if (Transform* found = t.Find(part)) found->gameObject().SetActive(false);
+        }
+    }
 
     // Combat effects: one pops up at a time on a hit.
     const char* words[] = {"POW!", "BAM!", "WHAM!", "SMASH!"};

@@ -17,11 +17,13 @@
 #include "platform/render/render.h"
 #include "platform/runtime/prefab_source.h"
 #include "runner/map_manager.h"
+#include "runner/pool_enemy_manager.h"
 #include "scenes/animal_model.h"
 #include "scenes/animal_pose.h"
 #include "scenes/chest_panel.h"
 #include "scenes/effects.h"
 #include "scenes/level_canvas.h"
+#include "scenes/run_level.h"
 #include "ui/canvas_manager.h"
 
 namespace scenes {
@@ -478,6 +480,11 @@ void BuildLevelScene(int buildIndex) {
 
     // Scene singletons.
     GameManager& gm = GameObject::Create("GameManager").AddComponent<GameManager>();
+    // Before the map: the pool fills at its start, and the map asks it for enemies at its own.
+    PoolEnemyManager* pool =
+        level->isNewControll
+            ? &GameObject::Create("PoolEnemyManager").AddComponent<PoolEnemyManager>()
+            : nullptr;
     MapManager& map = GameObject::Create("MapManager").AddComponent<MapManager>();
     GameObject& audioGo = GameObject::Create("AudioManager");
     AudioManager& audio = audioGo.AddComponent<AudioManager>();
@@ -541,6 +548,7 @@ void BuildLevelScene(int buildIndex) {
     gm._cameraFinish = &finishCam;
     gm._cameraFollowEnemyDie = &VirtualCam("CameraFollowEnemyDie", &fighterRoot,
                                            {-5.5f, 2.6f, 3.2f}, nullptr, {0, 1, 0}, false);
+    if (pool) BuildRunLevel(c, *level, map, *pool, fighter, *gm._cameraStart);
 
     // The claim stage: the reward animal turns in front of its own camera, far below the level.
     GameObject& stage = GameObject::Create("ClaimStage");

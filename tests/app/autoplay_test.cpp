@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/autoplay.h"
+#include "combat/game_manager.h"
+#include "combat/player_controller.h"
 #include "core/player_pref_manager.h"
 #include "services/ads_manager.h"
 #include "services/global_data_manager.h"
@@ -32,6 +37,7 @@ TEST_F(AutoplayTest, WinsTheFirstLevelFromAFreshSave) {
     ASSERT_EQ(bot.results().size(), 1u);
     const auto& r = bot.results()[0];
     EXPECT_EQ(r.level, 0);
+    EXPECT_FALSE(r.run) << "a duel";
     EXPECT_TRUE(r.won) << bot.Summary();
     EXPECT_EQ(PlayerPrefManager::LevelID(), 1);
     EXPECT_EQ(PlayerPrefManager::GetCountPlayLevel(0), 1);
@@ -118,5 +124,36 @@ INSTANTIATE_TEST_SUITE_P(
                       ShopCase{"AHybridFighter", 4, 540, 1, 300, 2, 300},
                       ShopCase{"NeverSpends", 0, 5000, 1, -1, 1, 5000}),
     [](const ::testing::TestParamInfo<ShopCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AutoplayTest, SteersTheFirstRunThroughItsTutorialPanelToAWin) {
+    PlayerPrefManager::SetDataVer(6);
+    PlayerPrefManager::SetLevelID(2);
+    PlayerPrefManager::SetTutorialControlCompleted(true);
+    AutoplayBot bot(1);
+    bot.SetQuiet(true);
+    runtime().LoadSceneNow(0);
+    float widest = 0;
+    bool dragged = false;
+    bool done = false;
+    for (int i = 0; i < static_cast<int>(600 / delta()) && !done; ++i) {
+        Step();
+        done = !bot.Tick();
+        GameManager* gm = GameManager::Instance();
+        PlayerController* p = gm ? gm->PlayerCtrl() : nullptr;
+        if (!p || !p->IsNewControll() || !p->BodyChar()) continue;
+        widest = std::max(widest, std::fabs(p->BodyChar()->localPosition().x));
+        dragged = dragged || p->isMousePress();
+    }
+    ASSERT_TRUE(done);
+    ASSERT_EQ(bot.results().size(), 1u);
+    const auto& r = bot.results()[0];
+    EXPECT_EQ(r.level, 2);
+    EXPECT_TRUE(r.run);
+    EXPECT_TRUE(r.won) << bot.Summary();
+    EXPECT_TRUE(PlayerPrefManager::IsTutNewControlCompleted()) << "the runner panel was shown";
+    EXPECT_TRUE(dragged) << "through the real pointer path";
+    EXPECT_GT(widest, 1.0f) << "it steered off the middle";
+    EXPECT_EQ(PlayerPrefManager::LevelID(), 3);
+}
 
 }  // namespace

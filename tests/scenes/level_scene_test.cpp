@@ -57,7 +57,7 @@ TEST_F(LevelSceneTest, EveryLevelSceneSuppliesWhatItsLevelsNeed) {
         MapManager& map = *MapManager::Instance();
         EXPECT_EQ(map._listPlane.size(), map._listPlaneWith.size());
         EXPECT_TRUE(map._finishPlane && map._wallObject);
-        EXPECT_FALSE(map._finishPlane->gameObject().activeSelf());
+        EXPECT_FALSE(map._finishPlane->gameObject().activeInHierarchy());
         EXPECT_FALSE(canvas()._combatEffect.empty());
         // The chosen animal is the fighter, with its collection record's icon.
         EXPECT_EQ(g.PlayerCtrl()->CharacterInfo().ID, PlayerPrefManager::CharSelectID());

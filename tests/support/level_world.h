@@ -65,6 +65,7 @@ class LevelWorld : public GameWorld {
         PlayerPastControlTutorial(coins);
         PlayerPrefManager::SetTutorialHybridCompleted(true);
         PlayerPrefManager::SetTutorialZooCompleted(true);
+        PlayerPrefManager::SetIsTutNewControlCompleted(true);
     }
 
     // Loads the scene of level n with n as the saved level.

@@ -319,7 +319,7 @@ TEST_F(IdleInterstitialTest, TheStartPressStopsTheTimer) {
 }
 
 TEST_F(CanvasTest, HudMarksBeatenEnemiesAndSetsIconsOnlyForKnownAnimals) {
-    Load(2);
+    Load(3);
     ASSERT_GE(canvas()._enemyStatus.size(), 2u);
     for (const auto& m : canvas()._enemyStatus)
         EXPECT_FALSE(m->activeSelf());

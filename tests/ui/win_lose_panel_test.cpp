@@ -244,7 +244,7 @@ TEST_F(WinLoseTest, ReplaySendsThePlayerBackToTheFirstLevelOfTheWorldWithFullHea
         int32_t first;
         int scene;
     };
-    for (const Case c : {Case{10, 6, 8}, Case{6, 6, 8}, Case{41, 36, 2}, Case{0, 0, 2}}) {
+    for (const Case c : {Case{10, 6, 8}, Case{6, 6, 8}, Case{39, 36, 2}, Case{0, 0, 2}}) {
         PlayerPrefManager::SetCountPlayLevel(c.level, 1);
         Load(c.level);
         PressStart();

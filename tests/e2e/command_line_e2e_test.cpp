@@ -46,6 +46,8 @@ TEST_F(GameCommandLineTest, HelpListsTheFlagsAndBadCommandLinesExitWithTwo) {
         {{"--fps", "0"}, "--fps"},
         {{"--log-level", "loud"}, "--log-level"},
         {{"--script", "/no/such.script"}, "/no/such.script"},
+        {{"--autoplay", "2", "--script", Script("wait 1\n")}, "--autoplay and --script cannot"},
+        {{"--screenshot", folder.Path("a.png")}, "--screenshot and --headless cannot"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0]);

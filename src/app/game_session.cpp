@@ -20,6 +20,7 @@
 #include "platform/store/prefs.h"
 #include "platform/store/sqlite_key_value_store.h"
 #include "scenes/scene_registry.h"
+#include "services/remote_settings.h"
 
 namespace app {
 namespace {
@@ -107,6 +108,16 @@ std::optional<LaunchPlan> PlanLaunch(const Options& options, std::string* error)
         std::string why;
         if (!engine::RemoteConfigFile::Load(options.remoteConfigFile, &file, &why)) {
             problems.push_back("zoofight: --remote-config: " + why);
+        } else {
+            const RemoteSettings::Findings found = RemoteSettings::Check(file);
+            for (const std::string& e : found.errors) {
+                problems.push_back(
+                    fmt::format("zoofight: --remote-config: {}: {}", options.remoteConfigFile, e));
+            }
+            for (const std::string& w : found.warnings) {
+                plan.warnings.push_back(
+                    fmt::format("zoofight: --remote-config: {}: {}", options.remoteConfigFile, w));
+            }
         }
     }
 
@@ -230,6 +241,8 @@ bool GameSession::Start(FrontEnd frontEnd, std::string* error) {
                     engine::AttributionEnvironmentName(plan_.settings.attributionEnvironment),
                     plan_.settings.testMode ? "on" : "off"));
     engine::Log::Info("zoofight: ads " + plan_.ads.ToString());
+    for (const std::string& warning : plan_.warnings)
+        engine::Log::Warning(warning);
 
     scenes::RegisterScenes(*runtime_);
     runtime_->LoadSceneNow(scenes::kBootScene);

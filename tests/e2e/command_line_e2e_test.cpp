@@ -168,8 +168,8 @@ TEST_F(GameCommandLineTest, LogLevelFiltersTheConsoleWhileGameLogKeepsInfo) {
 
 TEST_F(GameCommandLineTest, SettingsAdsAndRemoteConfigReachTheServices) {
     const std::string settings = Settings(R"("sandbox")", R"("production")");
-    const std::string remote =
-        folder.Write("remote.json", R"({"TimeInterstitialScreenView": 30, "_latency": 0.1})");
+    const std::string remote = folder.Write(
+        "remote.json", R"({"TimeInterstitialScreenView": 30, "_latency": 0.1, "NewFeature": 1})");
     const GameRun r = folder.RunHeadless({"--quit-after", "3", "--settings", settings, "--ads",
                                           "fill=0.25, latency=1", "--remote-config", remote});
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -177,6 +177,9 @@ TEST_F(GameCommandLineTest, SettingsAdsAndRemoteConfigReachTheServices) {
         << r.err;
     EXPECT_EQ(r.CountErr({"zoofight: ads fill=0.25,latency=1,duration=3,fail_display=0"}), 1);
     EXPECT_EQ(r.CountErr({"Interstitial idle interval: 30 seconds"}), 1) << r.err;
+    EXPECT_EQ(
+        r.CountErr({"[warning] zoofight: --remote-config: ", "\"NewFeature\" is not a setting"}), 1)
+        << r.err;
 
     const GameRun plain = folder.RunHeadless({"--quit-after", "3"});
     EXPECT_EQ(plain.CountErr({"zoofight: build settings " + kShippedSettings +
@@ -192,6 +195,9 @@ TEST_F(GameCommandLineTest, BadInputsAreAllReportedBeforeTheGameStarts) {
         std::vector<std::string> reasons;
     };
     const std::string badRemote = folder.Write("bad_remote.json", R"({"_bogus": 1})");
+    const std::string negative =
+        folder.Write("negative.json", R"({"TimeInterstitialScreenView": -5})");
+    const std::string text = folder.Write("text.json", R"({"TimeInterstitialScreenView": "soon"})");
     const std::string badScript = Script("wait\n");
     const Case cases[] = {
         {{"--settings", Settings(R"("sandbox")", R"("staging")")},
@@ -199,6 +205,11 @@ TEST_F(GameCommandLineTest, BadInputsAreAllReportedBeforeTheGameStarts) {
         {{"--ads", "fill=2"}, {"zoofight: --ads: option 'fill'"}},
         {{"--ads", "speed=1"}, {"zoofight: --ads: unknown option 'speed'"}},
         {{"--remote-config", badRemote}, {"zoofight: --remote-config: ", "_bogus"}},
+        {{"--remote-config", negative},
+         {"zoofight: --remote-config: ", "\"TimeInterstitialScreenView\" must be a whole number",
+          "not -5"}},
+        {{"--remote-config", text},
+         {"zoofight: --remote-config: ", "TimeInterstitialScreenView", "not the text \"soon\""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1]);

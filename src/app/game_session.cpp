@@ -19,6 +19,7 @@
 #include "platform/services/services.h"
 #include "platform/store/prefs.h"
 #include "platform/store/sqlite_key_value_store.h"
+#include "scenes/save_notice.h"
 #include "scenes/scene_registry.h"
 #include "services/remote_settings.h"
 
@@ -246,6 +247,14 @@ bool GameSession::Start(FrontEnd frontEnd, std::string* error) {
 
     scenes::RegisterScenes(*runtime_);
     runtime_->LoadSceneNow(scenes::kBootScene);
+    if (!store_->persistent()) {
+        // The store has logged the technical reason; the player hears it once, plainly.
+        engine::Log::Warning(fmt::format(
+            "zoofight: {} cannot be written: the game plays on from the saved progress, but "
+            "nothing from this run will be kept",
+            (dir / "save.db").string()));
+        scenes::ShowUnsavedProgressNotice();
+    }
     if (plan_.hasScript) runner_ = std::make_unique<ScriptRunner>(*runtime_, plan_.script);
     return true;
 }

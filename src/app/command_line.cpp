@@ -111,8 +111,11 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
         ->check(LoopSeconds());
     cli.add_option("--screenshot", o.screenshotFile, "Render, save a PNG of the frame and quit");
     cli.add_flag("--check-content", o.checkContent, "Check the content files and report problems");
-    cli.add_option("--log-level", logLevel, "debug, info, warning, error or off")
-        ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
+    CLI::Option* logLevelOption =
+        cli.add_option("--log-level", logLevel,
+                       "debug, info, warning, error or off (without it: the program's own lines, "
+                       "warnings and errors)")
+            ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -125,6 +128,7 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
         return out;
     }
     engine::ParseLogLevel(logLevel, o.logLevel);
+    o.logLevelGiven = logLevelOption->count() > 0;
     if (std::string conflict = ConflictingFlags(o); !conflict.empty()) {
         out.kind = ParseOutcome::Kind::Error;
         out.message = std::move(conflict);

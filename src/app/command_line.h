@@ -30,6 +30,10 @@ struct Options {
     std::string screenshotFile;
     bool checkContent = false;
     engine::LogLevel logLevel = engine::LogLevel::Info;
+    // Without --log-level the console shows the program's own lines (those starting
+    // "zoofight: ": the start line, the run's end), warnings and errors, and leaves the game's
+    // info lines (sounds, analytics, ads) to game.log. --log-level info shows them all.
+    bool logLevelGiven = false;
 };
 
 struct ParseOutcome {

@@ -29,17 +29,22 @@ namespace {
 std::atomic<bool> gStopRequested{false};
 
 // The console sink at its own level: game.log keeps info lines when the console shows fewer.
+// `programOnly`: of the info lines, only the program's own ("zoofight: ...") pass.
 class LevelledSink final : public engine::LogSink {
   public:
-    LevelledSink(std::shared_ptr<engine::LogSink> inner, engine::LogLevel level)
-        : inner_(std::move(inner)), level_(level) {}
+    LevelledSink(std::shared_ptr<engine::LogSink> inner, engine::LogLevel level, bool programOnly)
+        : inner_(std::move(inner)), level_(level), programOnly_(programOnly) {}
     void Write(engine::LogLevel level, std::string_view text) override {
-        if (level >= level_ && level_ != engine::LogLevel::Off) inner_->Write(level, text);
+        if (level < level_ || level_ == engine::LogLevel::Off) return;
+        if (programOnly_ && level < engine::LogLevel::Warning && !text.starts_with("zoofight: "))
+            return;
+        inner_->Write(level, text);
     }
 
   private:
     std::shared_ptr<engine::LogSink> inner_;
     engine::LogLevel level_;
+    bool programOnly_;
 };
 
 std::string SettingsPath(const Options& options) {
@@ -191,8 +196,8 @@ bool GameSession::Start(FrontEnd frontEnd, std::string* error) {
 
     // Logs: the console at --log-level, game.log from info up (debug when asked for).
     engine::Log::SetLevel(std::min(o.logLevel, engine::LogLevel::Info));
-    console_ =
-        std::make_shared<LevelledSink>(std::make_shared<engine::ConsoleLogSink>(), o.logLevel);
+    console_ = std::make_shared<LevelledSink>(std::make_shared<engine::ConsoleLogSink>(),
+                                              o.logLevel, !o.logLevelGiven);
     engine::Log::AddSink(console_);
     file_ = std::make_shared<engine::FileLogSink>((dir / "game.log").string());
     if (file_->ok()) {

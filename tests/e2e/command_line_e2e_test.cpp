@@ -144,25 +144,32 @@ TEST_F(GameCommandLineTest, ARunWithNothingToEndItStopsCleanlyOnCtrlC) {
 }
 
 TEST_F(GameCommandLineTest, LogLevelFiltersTheConsoleWhileGameLogKeepsInfo) {
-    const std::string script = Script("wait 0.1\n");
+    const std::string script = Script("wait 1\n");
     struct Case {
-        const char* level;
-        bool infoOnConsole, debugOnConsole, debugInFile;
+        const char* level;  // "": no --log-level
+        bool infoOnConsole, gameInfoOnConsole, debugOnConsole, debugInFile;
     };
-    for (const Case c : {Case{"error", false, false, false}, Case{"off", false, false, false},
-                         Case{"info", true, false, false}, Case{"debug", true, true, true}}) {
+    for (const Case c :
+         {Case{"error", false, false, false, false}, Case{"off", false, false, false, false},
+          Case{"", true, false, false, false}, Case{"info", true, true, false, false},
+          Case{"debug", true, true, true, true}}) {
         SCOPED_TRACE(c.level);
         std::filesystem::remove_all(folder.data());
-        const GameRun r = folder.RunHeadless({"--script", script, "--log-level", c.level});
+        std::vector<std::string> args{"--script", script};
+        if (*c.level) args.insert(args.end(), {"--log-level", c.level});
+        const GameRun r = folder.RunHeadless(args);
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_EQ(r.CountErr({"[info] zoofight: headless at"}), c.infoOnConsole ? 1 : 0);
-        EXPECT_EQ(r.CountErr({"[debug] script line 1: wait 0.1"}), c.debugOnConsole ? 1 : 0);
+        // The game's own info lines (ads here) stay in game.log unless asked for.
+        EXPECT_EQ(r.CountErr({"[info] Interstitial loaded"}), c.gameInfoOnConsole ? 1 : 0);
+        EXPECT_EQ(r.CountErr({"[debug] script line 1: wait 1"}), c.debugOnConsole ? 1 : 0);
         if (std::string(c.level) == "off") {
             EXPECT_EQ(r.err, "");
         }
         const auto log = ReadLines(folder.gameLog());
         EXPECT_EQ(CountLines(log, {"[info] zoofight: headless at"}), 1);
-        EXPECT_EQ(CountLines(log, {"[debug] script line 1: wait 0.1"}), c.debugInFile ? 1 : 0);
+        EXPECT_EQ(CountLines(log, {"[info] Interstitial loaded"}), 1);
+        EXPECT_EQ(CountLines(log, {"[debug] script line 1: wait 1"}), c.debugInFile ? 1 : 0);
     }
 }
 
@@ -171,7 +178,8 @@ TEST_F(GameCommandLineTest, SettingsAdsAndRemoteConfigReachTheServices) {
     const std::string remote = folder.Write(
         "remote.json", R"({"TimeInterstitialScreenView": 30, "_latency": 0.1, "NewFeature": 1})");
     const GameRun r = folder.RunHeadless({"--quit-after", "3", "--settings", settings, "--ads",
-                                          "fill=0.25, latency=1", "--remote-config", remote});
+                                          "fill=0.25, latency=1", "--remote-config", remote,
+                                          "--log-level", "info"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.CountErr({"zoofight: build settings " + settings + " (attribution production"}), 1)
         << r.err;
@@ -181,7 +189,7 @@ TEST_F(GameCommandLineTest, SettingsAdsAndRemoteConfigReachTheServices) {
         r.CountErr({"[warning] zoofight: --remote-config: ", "\"NewFeature\" is not a setting"}), 1)
         << r.err;
 
-    const GameRun plain = folder.RunHeadless({"--quit-after", "3"});
+    const GameRun plain = folder.RunHeadless({"--quit-after", "3", "--log-level", "info"});
     EXPECT_EQ(plain.CountErr({"zoofight: build settings " + kShippedSettings +
                               " (attribution sandbox, test mode off)"}),
               1)
@@ -286,9 +294,9 @@ TEST_F(GameCommandLineTest, ASeedReplaysAPlayThroughExactly) {
         const std::string data = folder.Path("run" + std::to_string(++runs));
         WriteSave(data + "/save.db",
                   {{"CHECK_DATA_VER_KEY", IntValue(6)}, {"LEVEL_ID_KEY", IntValue(4)}});
-        const GameRun r =
-            RunGame({"--headless", "--data-dir", data, "--seed", seed, "--script", script,
-                     "--remote-config", remote, "--ads", "fill=0.5", "--fps", "50"});
+        const GameRun r = RunGame({"--headless", "--data-dir", data, "--seed", seed, "--script",
+                                   script, "--remote-config", remote, "--ads", "fill=0.5", "--fps",
+                                   "50", "--log-level", "info"});
         EXPECT_EQ(r.exitCode, 0) << r.err;
         // The console's log lines after the start line (which names the data folder).
         const std::string log = r.err.substr(r.err.find('\n') + 1);

@@ -220,7 +220,8 @@ bool GameSession::Start(FrontEnd frontEnd, std::string* error) {
         seed = (uint64_t{device()} << 32) | device();
     }
     engine::Random::InitState(seed);
-    const bool replay = headless && o.seed.has_value();
+    // A fixed-step run with a seed replays exactly: headless, or a --screenshot window.
+    const bool replay = (headless || !o.screenshotFile.empty()) && o.seed.has_value();
     if (replay) {
         engine::Clock::UseManualTime(ReplayClockStart());
     } else {

@@ -251,6 +251,26 @@ class BrokenContentTest : public GameCommandLineTest {
     EnvChanges Root() { return {{"ZF_ROOT", folder.Path("root")}}; }
 };
 
+// A save the game cannot use (here a folder where save.db should be, which binds even the
+// superuser): the run goes on, the player is told once in the log and on screen, and nothing
+// is written in its place.
+TEST_F(GameCommandLineTest, AnUnusableSaveIsToldOnceAndLeftAlone) {
+    std::filesystem::create_directories(folder.save());
+    const GameRun r = folder.RunHeadless({"--seed", "3", "--script", Script("wait 3\ndump\n")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.CountErr({"[warning] zoofight: ", "cannot be written",
+                          "nothing from this run will "
+                          "be kept"}),
+              1)
+        << r.err;
+    EXPECT_EQ(r.CountOut({"STATE", "\"scene\":2", "BtnSaveNoticeOk"}), 1) << r.out;
+    const auto log = ReadLines(folder.gameLog());
+    EXPECT_EQ(CountLines(log, {"[error] KeyValueStore: cannot use ", "save.db"}), 1);
+    EXPECT_EQ(CountLines(log, {"[warning] zoofight: ", "cannot be written"}), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(folder.save()));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.save()));
+}
+
 TEST_F(GameCommandLineTest, CheckContentPassesOnTheShippedContent) {
     const GameRun r = RunGame({"--check-content"});
     EXPECT_EQ(r.exitCode, 0) << r.err;

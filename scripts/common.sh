@@ -32,10 +32,10 @@ zf_install_packages() {
   fi
 }
 
-# zf_build DIR [extra cmake args...]
+# zf_build DIR [extra cmake args...]; ZF_BUILD_TARGET=T builds that target only.
 zf_build() {
   local dir="$1"
   shift
   cmake -S "$ZF_ROOT" -B "$ZF_ROOT/$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null &&
-    cmake --build "$ZF_ROOT/$dir" -j "$(nproc)"
+    cmake --build "$ZF_ROOT/$dir" -j "$(nproc)" ${ZF_BUILD_TARGET:+--target "$ZF_BUILD_TARGET"}
 }

@@ -61,6 +61,23 @@ CLI::Validator SeedNumber() {
         "N");
 }
 
+// Flags that cannot work together, and why: refused rather than one silently ignored.
+std::string ConflictingFlags(const Options& o) {
+    const bool screenshot = !o.screenshotFile.empty();
+    if (screenshot && o.autoplay > 0) {
+        return "--screenshot and --autoplay cannot be used together: --screenshot saves one "
+               "frame after a script or --quit-after, the bot plays whole levels";
+    }
+    if (o.autoplay > 0 && !o.scriptFile.empty()) {
+        return "--autoplay and --script cannot be used together: both would drive the game";
+    }
+    if (screenshot && o.headless) {
+        return "--screenshot and --headless cannot be used together: a screenshot is drawn in "
+               "a window";
+    }
+    return "";
+}
+
 }  // namespace
 
 ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
@@ -106,8 +123,11 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
         ->check(LoopSeconds());
     cli.add_option("--screenshot", o.screenshotFile, "Render, save a PNG of the frame and quit");
     cli.add_flag("--check-content", o.checkContent, "Check the content files and report problems");
-    cli.add_option("--log-level", logLevel, "debug, info, warning, error or off")
-        ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
+    CLI::Option* logLevelOption =
+        cli.add_option("--log-level", logLevel,
+                       "debug, info, warning, error or off (without it: the program's own lines, "
+                       "warnings and errors)")
+            ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -120,6 +140,12 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
         return out;
     }
     engine::ParseLogLevel(logLevel, o.logLevel);
+    o.logLevelGiven = logLevelOption->count() > 0;
+    if (std::string conflict = ConflictingFlags(o); !conflict.empty()) {
+        out.kind = ParseOutcome::Kind::Error;
+        out.message = std::move(conflict);
+        return out;
+    }
     if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
     return out;
 }

@@ -33,6 +33,10 @@ struct Options {
     // The autoplay bot's skill, "regular" or "novice", and its report file (empty: none).
     std::string autoplaySkill = "regular";
     std::string reportFile;
+    // Without --log-level the console shows the program's own lines (those starting
+    // "zoofight: ": the start line, the run's end), warnings and errors, and leaves the game's
+    // info lines (sounds, analytics, ads) to game.log. --log-level info shows them all.
+    bool logLevelGiven = false;
 };
 
 struct ParseOutcome {

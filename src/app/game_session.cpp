@@ -19,7 +19,9 @@
 #include "platform/services/services.h"
 #include "platform/store/prefs.h"
 #include "platform/store/sqlite_key_value_store.h"
+#include "scenes/save_notice.h"
 #include "scenes/scene_registry.h"
+#include "services/remote_settings.h"
 
 namespace app {
 namespace {
@@ -27,17 +29,22 @@ namespace {
 std::atomic<bool> gStopRequested{false};
 
 // The console sink at its own level: game.log keeps info lines when the console shows fewer.
+// `programOnly`: of the info lines, only the program's own ("zoofight: ...") pass.
 class LevelledSink final : public engine::LogSink {
   public:
-    LevelledSink(std::shared_ptr<engine::LogSink> inner, engine::LogLevel level)
-        : inner_(std::move(inner)), level_(level) {}
+    LevelledSink(std::shared_ptr<engine::LogSink> inner, engine::LogLevel level, bool programOnly)
+        : inner_(std::move(inner)), level_(level), programOnly_(programOnly) {}
     void Write(engine::LogLevel level, std::string_view text) override {
-        if (level >= level_ && level_ != engine::LogLevel::Off) inner_->Write(level, text);
+        if (level < level_ || level_ == engine::LogLevel::Off) return;
+        if (programOnly_ && level < engine::LogLevel::Warning && !text.starts_with("zoofight: "))
+            return;
+        inner_->Write(level, text);
     }
 
   private:
     std::shared_ptr<engine::LogSink> inner_;
     engine::LogLevel level_;
+    bool programOnly_;
 };
 
 std::string SettingsPath(const Options& options) {
@@ -107,6 +114,16 @@ std::optional<LaunchPlan> PlanLaunch(const Options& options, std::string* error)
         std::string why;
         if (!engine::RemoteConfigFile::Load(options.remoteConfigFile, &file, &why)) {
             problems.push_back("zoofight: --remote-config: " + why);
+        } else {
+            const RemoteSettings::Findings found = RemoteSettings::Check(file);
+            for (const std::string& e : found.errors) {
+                problems.push_back(
+                    fmt::format("zoofight: --remote-config: {}: {}", options.remoteConfigFile, e));
+            }
+            for (const std::string& w : found.warnings) {
+                plan.warnings.push_back(
+                    fmt::format("zoofight: --remote-config: {}: {}", options.remoteConfigFile, w));
+            }
         }
     }
 
@@ -179,8 +196,8 @@ bool GameSession::Start(FrontEnd frontEnd, std::string* error) {
 
     // Logs: the console at --log-level, game.log from info up (debug when asked for).
     engine::Log::SetLevel(std::min(o.logLevel, engine::LogLevel::Info));
-    console_ =
-        std::make_shared<LevelledSink>(std::make_shared<engine::ConsoleLogSink>(), o.logLevel);
+    console_ = std::make_shared<LevelledSink>(std::make_shared<engine::ConsoleLogSink>(),
+                                              o.logLevel, !o.logLevelGiven);
     engine::Log::AddSink(console_);
     file_ = std::make_shared<engine::FileLogSink>((dir / "game.log").string());
     if (file_->ok()) {
@@ -203,7 +220,8 @@ bool GameSession::Start(FrontEnd frontEnd, std::string* error) {
         seed = (uint64_t{device()} << 32) | device();
     }
     engine::Random::InitState(seed);
-    const bool replay = headless && o.seed.has_value();
+    // A fixed-step run with a seed replays exactly: headless, or a --screenshot window.
+    const bool replay = (headless || !o.screenshotFile.empty()) && o.seed.has_value();
     if (replay) {
         engine::Clock::UseManualTime(ReplayClockStart());
     } else {
@@ -230,9 +248,19 @@ bool GameSession::Start(FrontEnd frontEnd, std::string* error) {
                     engine::AttributionEnvironmentName(plan_.settings.attributionEnvironment),
                     plan_.settings.testMode ? "on" : "off"));
     engine::Log::Info("zoofight: ads " + plan_.ads.ToString());
+    for (const std::string& warning : plan_.warnings)
+        engine::Log::Warning(warning);
 
     scenes::RegisterScenes(*runtime_);
     runtime_->LoadSceneNow(scenes::kBootScene);
+    if (!store_->persistent()) {
+        // The store has logged the technical reason; the player hears it once, plainly.
+        engine::Log::Warning(fmt::format(
+            "zoofight: {} cannot be written: the game plays on from the saved progress, but "
+            "nothing from this run will be kept",
+            (dir / "save.db").string()));
+        scenes::ShowUnsavedProgressNotice();
+    }
     if (plan_.hasScript) runner_ = std::make_unique<ScriptRunner>(*runtime_, plan_.script);
     return true;
 }

@@ -47,6 +47,7 @@ struct LaunchPlan {
     engine::AdOptions ads;
     std::vector<ScriptCommand> script;  // empty without --script
     bool hasScript = false;
+    std::vector<std::string> warnings;  // logged once the game starts
 };
 
 // Reads and checks the build settings (--settings, else the shipped file), --ads,

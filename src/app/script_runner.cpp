@@ -6,19 +6,23 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "app/script_controls.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/screen.h"
-#include "platform/ui/event_system.h"
 
 namespace app {
 namespace {
 
-using engine::EventSystem;
 using engine::Vector2;
 
 // Why a control is out of reach while the game is held.
 constexpr const char* kCovered = "a full-screen ad covers the screen";
+
+// Why a control that is shown cannot be pressed at its centre.
+std::string OutOfReach(const ScriptControl& c) {
+    return fmt::format("'{}' is {}", c.label, c.outOfReach);
+}
 
 // Seconds for messages: "30", "2.5", "0.017".
 std::string Seconds(double s) {
@@ -93,18 +97,25 @@ bool ScriptRunner::Run(const ScriptCommand& cmd) {
 
         case ScriptOp::WaitFor: {
             // Under a full-screen ad nothing of the game is in reach: wait the ad out.
-            const bool covered = runtime_.holding();
-            const auto control = EventSystem::FindControl(cmd.name);
-            if (control && control->interactable && !covered) {
+            const bool held = runtime_.holding();
+            const auto found = ScriptControls::Now().Find(cmd.name, true);
+            if (found.ambiguous) {
+                Fail(cmd, found.why);
+                return false;
+            }
+            const auto& control = found.control;
+            if (control && control->info.interactable && control->reachable() && !held) {
                 Next();
                 return false;
             }
             if (Reached(Elapsed(), n[0])) {
-                Fail(cmd, fmt::format("'{}' was not active and interactable after {} s ({})",
-                                      cmd.name, Seconds(Elapsed()),
-                                      !control                 ? "no active control has that name"
-                                      : !control->interactable ? "it is shown but not interactable"
-                                                               : kCovered));
+                Fail(cmd,
+                     fmt::format("'{}' was not active and interactable after {} s ({})", cmd.name,
+                                 Seconds(Elapsed()),
+                                 !control                      ? "no active control has that name"
+                                 : !control->info.interactable ? "it is shown but not interactable"
+                                 : held                        ? kCovered
+                                                               : OutOfReach(*control)));
                 return false;
             }
             return true;
@@ -115,21 +126,27 @@ bool ScriptRunner::Run(const ScriptCommand& cmd) {
             if (phase_ == 0) {
                 Vector2 at;
                 if (cmd.op == ScriptOp::Click) {
-                    const auto control = EventSystem::FindControl(cmd.name);
+                    const auto found = ScriptControls::Now().Find(cmd.name, true);
+                    const auto& control = found.control;
                     if (!control) {
-                        Fail(cmd, fmt::format("no active control named '{}'", cmd.name));
+                        Fail(cmd, found.why);
                         return false;
                     }
-                    if (!control->interactable) {
+                    if (!control->info.interactable) {
                         Fail(cmd, fmt::format("'{}' is not interactable", cmd.name));
                         return false;
                     }
-                    // The game would drop the press: fail rather than pass without effect.
+                    // The game would drop the press, or give it to what is on top: fail
+                    // rather than pass without effect.
                     if (runtime_.holding()) {
                         Fail(cmd, kCovered);
                         return false;
                     }
-                    at = control->screenRect.center();
+                    if (!control->reachable()) {
+                        Fail(cmd, OutOfReach(*control));
+                        return false;
+                    }
+                    at = control->info.screenRect.center();
                 } else {
                     at = ToPixels(n[0], n[1]);
                 }
@@ -178,16 +195,18 @@ bool ScriptRunner::Run(const ScriptCommand& cmd) {
             }
             return RunGesture();
 
-        case ScriptOp::ExpectActive:
-            if (!EventSystem::FindControl(cmd.name)) {
-                Fail(cmd, fmt::format("no active control named '{}'", cmd.name));
+        case ScriptOp::ExpectActive: {
+            const auto found = ScriptControls::Now().Find(cmd.name, false);
+            if (!found.control) {
+                Fail(cmd, found.why);
                 return false;
             }
             Next();
             return false;
+        }
 
         case ScriptOp::ExpectInactive:
-            if (EventSystem::FindControl(cmd.name)) {
+            if (ScriptControls::Now().Find(cmd.name, false).control) {
                 Fail(cmd, fmt::format("'{}' is active", cmd.name));
                 return false;
             }
@@ -269,7 +288,7 @@ std::string ScriptRunner::StateLine(engine::Runtime& runtime) {
     state["time"] = std::round(time.unscaledTime * 1e6) / 1e6;
     state["scene"] = runtime.activeScene().buildIndex;
     state["timeScale"] = std::round(double{time.timeScale} * 1e6) / 1e6;
-    state["controls"] = EventSystem::InteractableControlNames();
+    state["controls"] = ScriptControls::Now().ListedNames();
     return "STATE " + state.dump();
 }
 

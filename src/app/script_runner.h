@@ -50,7 +50,9 @@ class ScriptRunner {
     //   time       game-loop seconds so far (unscaled: what `wait` counts), to the microsecond
     //   scene      the active scene's build index (0 boot, 1 zoo, 2..37 levels)
     //   timeScale  the game's time scale
-    //   controls   names of the active, interactable buttons and toggles, in draw order
+    //   controls   the active, interactable buttons and toggles that a press at their centre
+    //              would reach, in draw order; a name several share as NAME[K] (see
+    //              script_controls.h)
     static std::string StateLine(engine::Runtime& runtime);
 
     // Whether `elapsed` seconds of loop time cover `seconds`, allowing for the rounding of

@@ -1,5 +1,8 @@
 #include "panels/mission_controller.h"
 
+#include <algorithm>
+#include <string>
+
 #include "core/player_pref_manager.h"
 #include "ui/canvas_manager.h"
 
@@ -27,6 +30,11 @@ void MissionController::RessetMissionListData() {
         if (i < _listMissionCompletedGO.size()) SetActive(_listMissionCompletedGO[i], completed[i]);
         if (i < _listMissionProcessbar.size() && _listMissionProcessbar[i])
             _listMissionProcessbar[i]->SetFillAmount(fill[i]);
+        if (i < _listMissionProcessText.size() && _listMissionProcessText[i]) {
+            const int32_t target = MissionTarget(static_cast<int32_t>(i) + 1);
+            _listMissionProcessText[i]->SetText(std::to_string(std::clamp(m[i], 0, target)) + "/" +
+                                                std::to_string(target));
+        }
     }
 
     const int32_t d = PlayerPrefManager::GetMissitionProccess(0);

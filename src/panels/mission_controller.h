@@ -21,11 +21,15 @@ class MissionController : public engine::Component {
     // ---- Scene-supplied ----
     std::vector<engine::Ref<engine::GameObject>> _listMissionCompletedGO;  // missions 1..3
     std::vector<engine::Ref<engine::Image>> _listMissionProcessbar;        // missions 1..3
-    std::vector<engine::Ref<engine::GameObject>> _list6MissionCompleted;   // the chest's marks
+    // "3/10" beside each bar: the count towards the claim, never past the target.
+    std::vector<engine::Ref<engine::Text>> _listMissionProcessText;       // missions 1..3
+    std::vector<engine::Ref<engine::GameObject>> _list6MissionCompleted;  // the chest's marks
     engine::Ref<engine::Image> _chest6Mission;  // with a Button and an Animator
 
     // Coins a claim of mission `id` pays (0: the chest).
     static int32_t MissionReward(int32_t id) { return id == 0 ? 100 : 15 * id; }
+    // The count at which mission `id` (1..3) can be claimed.
+    static int32_t MissionTarget(int32_t id) { return id == 1 ? 10 : id == 2 ? 5 : 1; }
 
     void RessetMissionListData();
     void ClaimMission_Click(int32_t id);

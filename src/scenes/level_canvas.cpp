@@ -568,11 +568,12 @@ void BuildWinPanel(CanvasManager& cm, Transform& root, const LevelCanvasInput& i
 
     // Or just take the coins.
     GameObject& collectGo = MakeRect("BtnWinPanel_Collect", w, {0.5f, 0.088f}, {0, 0}, {520, 100});
-    AddImage(collectGo, Sprite::RoundedRect(50, {520, 100}), {1, 1, 1, 0.12f}, true)
+    // Second to the video button, yet plainly a button: a solid dark pill, white text.
+    AddImage(collectGo, Sprite::RoundedRect(50, {520, 100}), {0.10f, 0.13f, 0.25f, 0.88f}, true)
         .SetType(ImageType::Sliced);
     Button& collect = collectGo.AddComponent<Button>();
     Label("CollectLabel", collectGo.transform(), {0.5f, 0.5f}, {-82, 0}, {260, 100}, "Collect", 54,
-          {1, 1, 1, 0.9f}, TextAnchor::MiddleRight);
+          kWhite, TextAnchor::MiddleRight);
     Icon("Coin", collectGo.transform(), SpriteShape::Coin, {0.5f, 0.5f}, {95, 0}, {60, 60}, kGold);
     cm._txtRewardCoins.emplace_back(&Label("CollectCoins", collectGo.transform(), {0.5f, 0.5f},
                                            {202, 0}, {140, 100}, "0", 54, kWhite,

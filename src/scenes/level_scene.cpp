@@ -536,7 +536,7 @@ void BuildLevelScene(int buildIndex) {
     // Cameras: the brain on the main camera follows whichever of these was switched on last.
     const float mid = (c.fighter.playPos.x + c.enemy.playPos.x) / 2 - c.fighter.playPos.x;
     gm._cameraStart = &VirtualCam("CameraStart", &fighterRoot, {5.2f, 3.1f, 4.2f}, &fighterRoot,
-                                  {-0.6f, 1.1f, 1.2f}, true);
+                                  {-0.2f, 1.1f, 1.2f}, true);
     gm._cameraFollow = &VirtualCam("CameraFollow", &fighterRoot, {mid, 5.2f, -8.2f}, &fighterRoot,
                                    {mid, 1.1f, 3.0f}, false);
     gm._cameraShop = &VirtualCam("CameraShop", &fighterRoot, {0, 2.3f, 5.2f}, &fighterRoot,

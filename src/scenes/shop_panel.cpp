@@ -60,9 +60,14 @@ engine::Prefab ShopCellTemplate(const content::PanelContent& panels) {
         cell._imgLock = Icon("ImgLock", visual.transform(), {0.5f, 1}, {0, -80}, 84,
                              SpriteShape::Lock, Color{1, 1, 1, 0.95f})
                             .gameObject();
-        // Between the preview and the level-up button at the bottom.
+        // Between the preview and the level-up button at the bottom, on a dark badge so it
+        // reads on every card colour (the chosen card is yellow, a locked one grey).
+        GameObject& badge =
+            MakeRect("LevelBadge", visual.transform(), {0.5f, 1}, {0, -160}, {160, 38});
+        AddImage(badge, Sprite::RoundedRect(19, {160, 38}), palette::kPanelDark)
+            .SetType(ImageType::Sliced);
         cell._txtLevel = Label("TxtLevel", visual.transform(), {0.5f, 1}, {0, -160}, {190, 32},
-                               "Level 1", 28, TextAnchor::MiddleCenter, palette::kPanelDark);
+                               "Level 1", 28, TextAnchor::MiddleCenter, Color::White());
 
         Ref<ItemCharacterUI> ref(cell);
         engine::Button& levelUp = parts::Button("BtnLevelUp", visual.transform(), {0.5f, 0},

@@ -87,7 +87,9 @@ MissionController& BuildMissionPanel(CanvasManager& canvas, Transform& root,
         Label("Caption", r, {0, 0.5f}, {400, 40}, {460, 70}, panels.missionTexts[id - 1], 40,
               TextAnchor::MiddleLeft);
         missions._listMissionProcessbar.emplace_back(
-            &Bar("ProcessBar", r, {0, 0.5f}, {400, -40}, {460, 44}, palette::kGreen));
+            &Bar("ProcessBar", r, {0, 0.5f}, {370, -40}, {400, 44}, palette::kGreen));
+        missions._listMissionProcessText.emplace_back(&Label(
+            "ProcessText", r, {0, 0.5f}, {640, -40}, {120, 50}, "0/1", 36, TextAnchor::MiddleLeft));
         GameObject& reward = MakeRect("Reward", r, {1, 0.5f}, {-120, 0}, {200, 140});
         Icon("Coin", reward.transform(), {0.5f, 0.5f}, {-50, 0}, 60, SpriteShape::Coin,
              palette::kGold);

@@ -190,7 +190,8 @@ void BuildWorkshopPanel(engine::Transform& canvasRoot, CanvasManager& canvas,
     canvas._btnHyber = make;
 
     // The claim panel presents the new hybrid on the stage.
-    GameObject& claim = Shade("HybridClaimPanel", root);
+    // Opaque: the workshop's own view of the same stage must not show through as a ghost.
+    GameObject& claim = Shade("HybridClaimPanel", root, Color{0.07f, 0.05f, 0.15f, 1});
     Label("Title", claim.transform(), {0.5f, 0.5f}, {0, 560}, {900, 140}, "NEW HYBRID!", 96,
           TextAnchor::MiddleCenter, palette::kGold);
     Icon("Glow", claim.transform(), {0.5f, 0.5f}, {0, 60}, 1040, SpriteShape::Star,
@@ -202,6 +203,9 @@ void BuildWorkshopPanel(engine::Transform& canvasRoot, CanvasManager& canvas,
     GameObject& shown =
         MakeRect("Hybrid", claim.transform(), {0.5f, 0.5f}, {0, 60}, {760, shownHeight});
     shown.AddComponent<RawImage>().SetTexture(stageTexture);
+    canvas._txtHybridClaimName =
+        &Label("HybridName", claim.transform(), {0.5f, 0.5f}, {0, -360}, {900, 110}, "", 72,
+               TextAnchor::MiddleCenter, Color::White());
     parts::Button("BtnHybirdClaim", claim.transform(), {0.5f, 0.5f}, {0, -560}, {520, 170},
                   palette::kGreen, "CLAIM", Call(canvas, &CanvasManager::BtnHybirdClaim_Click), 64);
     claim.SetActive(false);

@@ -122,6 +122,7 @@ class CanvasManager : public Kovex::Base::Singleton<CanvasManager> {
     engine::Ref<engine::Transform> _posModel3D_1;
     engine::Ref<engine::Transform> _posCompleteHybrid;
     engine::Ref<engine::GameObject> _claimPanel;
+    engine::Ref<engine::Text> _txtHybridClaimName;  // the new hybrid's name on the claim panel
     engine::Ref<engine::ParticleSystem> _hybridEffect;
     engine::Ref<engine::GameObject> _hybirdLight;  // may be absent
     engine::Ref<engine::Button> _btnCloseHybridPanel;

@@ -279,6 +279,7 @@ void CanvasManager::HybridStageTwo(const ItemCharacterDataRef& hybrid) {
     stand.SetLocalScale({0.8f, 0.8f, 0.8f});
     if (hybrid && hybrid->Object3DUI.build)
         _hybrid3DCurrent = engine::Instantiate(hybrid->Object3DUI, &stand);
+    if (hybrid && _txtHybridClaimName) _txtHybridClaimName->SetText(hybrid->CharacterInfo.Name);
     Tween::Scale(stand, 2.0f, kHybridStageSeconds);
     if (!_pointHybrid3D) return;
     engine::Ref<CanvasManager> self(this);

@@ -46,47 +46,21 @@ class ScopedEnv {
 
 TEST(CommandLineTest, EveryFlagLandsInTheOptions) {
     const std::string file = ZF_SOURCE_DIR "/content/boot.json";  // any existing file
-    const ParseOutcome r = Parse({"--headless",
-                                  "--fps",
-                                  "30",
-                                  "--seed",
-                                  "18446744073709551615",
-                                  "--data-dir",
-                                  "/tmp/zf",
-                                  "--settings",
-                                  file,
-                                  "--script",
-                                  file,
-                                  "--autoplay",
-                                  "3",
-                                  "--autoplay-skill",
-                                  "novice",
-                                  "--report",
-                                  "r.jsonl",
-                                  "--ads",
-                                  "fill=0.5",
-                                  "--remote-config",
-                                  file,
-                                  "--clock-offset",
-                                  "-3600.5",
-                                  "--quit-after",
-                                  "2.5",
-                                  "--screenshot",
-                                  "a.png",
-                                  "--check-content",
-                                  "--log-level",
-                                  "debug"});
+    // Every flag but --headless and --autoplay, which cannot go with --screenshot and --script.
+    const ParseOutcome r =
+        Parse({"--fps",           "30",          "--seed",         "18446744073709551615",
+               "--data-dir",      "/tmp/zf",     "--settings",     file,
+               "--script",        file,          "--ads",          "fill=0.5",
+               "--remote-config", file,          "--clock-offset", "-3600.5",
+               "--quit-after",    "2.5",         "--screenshot",   "a.png",
+               "--check-content", "--log-level", "debug"});
     ASSERT_EQ(r.kind, ParseOutcome::Kind::Run) << r.message;
     const Options& o = r.options;
-    EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.fps, 30);
     EXPECT_EQ(o.seed, std::optional<uint64_t>(18446744073709551615ull));
     EXPECT_EQ(o.dataDir, "/tmp/zf");
     EXPECT_EQ(o.settingsFile, file);
     EXPECT_EQ(o.scriptFile, file);
-    EXPECT_EQ(o.autoplay, 3);
-    EXPECT_EQ(o.autoplaySkill, "novice");
-    EXPECT_EQ(o.reportFile, "r.jsonl");
     EXPECT_EQ(o.ads, "fill=0.5");
     EXPECT_EQ(o.remoteConfigFile, file);
     EXPECT_DOUBLE_EQ(o.clockOffset, -3600.5);
@@ -94,6 +68,14 @@ TEST(CommandLineTest, EveryFlagLandsInTheOptions) {
     EXPECT_EQ(o.screenshotFile, "a.png");
     EXPECT_TRUE(o.checkContent);
     EXPECT_EQ(o.logLevel, engine::LogLevel::Debug);
+
+    const ParseOutcome bot = Parse(
+        {"--headless", "--autoplay", "3", "--autoplay-skill", "novice", "--report", "r.jsonl"});
+    ASSERT_EQ(bot.kind, ParseOutcome::Kind::Run) << bot.message;
+    EXPECT_TRUE(bot.options.headless);
+    EXPECT_EQ(bot.options.autoplay, 3);
+    EXPECT_EQ(bot.options.autoplaySkill, "novice");
+    EXPECT_EQ(bot.options.reportFile, "r.jsonl");
 }
 
 TEST(CommandLineTest, DefaultsAndTheDataFolder) {
@@ -150,6 +132,11 @@ TEST(CommandLineTest, BadCommandLinesAreErrorsWithTheReason) {
         {{"--clock-offset", "1e12"}, "--clock-offset"},
         {{"--log-level", "loud"}, "--log-level"},
         {{"--data-dir", ""}, "--data-dir"},
+        // Flags that cannot work together: one would be silently ignored.
+        {{"--screenshot", "a.png", "--autoplay", "2"}, "--screenshot and --autoplay cannot"},
+        {{"--autoplay", "2", "--script", ZF_SOURCE_DIR "/tests/e2e/boot.script"},
+         "--autoplay and --script cannot"},
+        {{"--screenshot", "a.png", "--headless"}, "--screenshot and --headless cannot"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));

@@ -127,11 +127,11 @@ TEST_F(ScriptRunnerTest, WhatIsOnScreenDecidesWhatAClickDoes) {
     };
     const Case cases[] = {
         {"plain", [](ScriptRunnerTest&) {}, 1, ""},
-        {"a panel on top takes the press",
+        {"a panel on top would take the press",
          [](ScriptRunnerTest& t) {
              t.MakeImage("Panel", *t.canvas, {0, 0, 1080, 1920});
          },
-         0, ""},
+         0, "'BtnPlay' is covered by 'Panel'"},
         {"not interactable", [](ScriptRunnerTest& t) { t.play->SetInteractable(false); }, 0,
          "'BtnPlay' is not interactable"},
         {"inactive", [](ScriptRunnerTest& t) { t.play->gameObject().SetActive(false); }, 0,
@@ -156,6 +156,64 @@ TEST_F(ScriptRunnerTest, WhatIsOnScreenDecidesWhatAClickDoes) {
             EXPECT_EQ(r.state, ScriptRunner::State::Done) << r.failure;
         }
     }
+}
+
+// Three buttons share a name, as the shop cells' level-up buttons do; a panel covers the third.
+TEST_F(ScriptRunnerTest, ASharedNameIsPickedByIndexAndACoveredControlIsOutOfReach) {
+    struct Case {
+        const char* script;
+        std::vector<int> clicks;  // per BtnLevelUp, in draw order
+        const char* failure;      // "" when the script passes
+        int frames;
+    };
+    const Case cases[] = {
+        {"click BtnLevelUp[2]", {0, 1, 0}, "", 2},
+        {"click BtnLevelUp",
+         {0, 0, 0},
+         "line 1: click BtnLevelUp: 3 active controls are named BtnLevelUp; use BtnLevelUp[2]",
+         0},
+        {"wait-for BtnLevelUp 5",
+         {0, 0, 0},
+         "line 1: wait-for BtnLevelUp 5: 3 active controls are named BtnLevelUp; use "
+         "BtnLevelUp[2]",
+         0},
+        {"click BtnLevelUp[4]",
+         {0, 0, 0},
+         "line 1: click BtnLevelUp[4]: no control BtnLevelUp[4]: 3 active controls are named "
+         "BtnLevelUp",
+         0},
+        {"click BtnLevelUp[3]",
+         {0, 0, 0},
+         "line 1: click BtnLevelUp[3]: 'BtnLevelUp[3]' is covered by 'Cover'",
+         0},
+        {"wait-for BtnLevelUp[3] 0.5",
+         {0, 0, 0},
+         "line 1: wait-for BtnLevelUp[3] 0.5: 'BtnLevelUp[3]' was not active and interactable "
+         "after 0.5 s ('BtnLevelUp[3]' is covered by 'Cover')",
+         30},
+        {"expect-active BtnLevelUp\nexpect-active BtnLevelUp[3]\nexpect-inactive BtnLevelUp[4]",
+         {0, 0, 0},
+         "",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        Build();
+        int clicks[3] = {0, 0, 0};
+        for (int i = 0; i < 3; ++i) {
+            MakeButton("BtnLevelUp", *canvas, {400.0f, 300.0f + 200 * i, 200, 100}, &clicks[i]);
+        }
+        MakeImage("Cover", *canvas, {350, 650, 300, 200});
+        Step();
+        const Outcome r = Run(c.script);
+        EXPECT_EQ(std::vector<int>(clicks, clicks + 3), c.clicks);
+        EXPECT_EQ(r.failure, c.failure);
+        EXPECT_EQ(r.state, *c.failure ? ScriptRunner::State::Failed : ScriptRunner::State::Done);
+        EXPECT_EQ(r.frames, c.frames);
+    }
+    // dump names them as click does and leaves out the covered one.
+    const Outcome dump = Run("dump");
+    EXPECT_THAT(dump.out, HasSubstr(R"("controls":["BtnPlay","BtnLevelUp[1]","BtnLevelUp[2]"]})"));
 }
 
 TEST_F(ScriptRunnerTest, WaitCountsRealLoopSecondsWhateverTheTimeScale) {

@@ -14,7 +14,7 @@ using engine::testing::GameWorld;
 // A remote settings service whose dependency check answers when the test says, from a
 // worker thread like the real one.
 class ControlledRemoteConfig final : public engine::RemoteConfig {
-public:
+  public:
     ~ControlledRemoteConfig() override {
         if (worker.joinable()) worker.join();
     }
@@ -45,7 +45,7 @@ public:
 };
 
 class BootTest : public GameWorld {
-protected:
+  protected:
     int Scene() const { return engine::SceneManager::GetActiveScene().buildIndex; }
     void Boot() { runtime().LoadSceneNow(0); }
 };

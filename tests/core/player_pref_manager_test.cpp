@@ -1,5 +1,5 @@
-#include "core/extension_class.h"
 #include "core/player_pref_manager.h"
+#include "core/extension_class.h"
 #include "support/game_world.h"
 #include "ui/canvas_manager.h"
 
@@ -22,7 +22,8 @@ TEST_F(SaveDataTest, FreshStoreReadsTheDefaults) {
         EXPECT_FALSE(P::GetUnlockChar(id)) << id;
     }
     EXPECT_EQ(P::GetMissitionProccess(2), 1);
-    for (int id : {0, 1, 3}) EXPECT_EQ(P::GetMissitionProccess(id), 0) << id;
+    for (int id : {0, 1, 3})
+        EXPECT_EQ(P::GetMissitionProccess(id), 0) << id;
     EXPECT_EQ(P::DataVer(), 0);
     EXPECT_TRUE(store.GetString("ANY", "").empty()) << "reads write nothing";
     EXPECT_FALSE(store.HasKey("PLAYER_COIN_KEY"));
@@ -42,12 +43,12 @@ TEST_F(SaveDataTest, KeysAndEncodingsAreTheSaveFormat) {
         const char* key;
         int32_t value;
     };
-    for (const Key k : {Key{"ID_CHAR_LEVEL_KEY07KEY", 3}, Key{"ID_CHAR_UNLOCK_KEY_07KEY", 1},
-                        Key{"MISSITION_PROCESS_KEY_02KEY", 4}, Key{"NUM_OF_PLAY_LEVEL_KEY_12KEY", 9},
-                        Key{"LAND_LEVEL_KEY_105KEY", 2}, Key{"MUSIC_STATUS_KEY", 1},
-                        Key{"SOUND_STATUS_KEY", 0}, Key{"CHECK_GAME_IS_OFFLINE_KEY", 1},
-                        Key{"LAND_LEVEL_UP_TIME_COUNTDOWN_KEY_", 30},
-                        Key{"ANIMALS_UNLOCK_COUNT_KEY", 1}}) {
+    for (const Key k :
+         {Key{"ID_CHAR_LEVEL_KEY07KEY", 3}, Key{"ID_CHAR_UNLOCK_KEY_07KEY", 1},
+          Key{"MISSITION_PROCESS_KEY_02KEY", 4}, Key{"NUM_OF_PLAY_LEVEL_KEY_12KEY", 9},
+          Key{"LAND_LEVEL_KEY_105KEY", 2}, Key{"MUSIC_STATUS_KEY", 1}, Key{"SOUND_STATUS_KEY", 0},
+          Key{"CHECK_GAME_IS_OFFLINE_KEY", 1}, Key{"LAND_LEVEL_UP_TIME_COUNTDOWN_KEY_", 30},
+          Key{"ANIMALS_UNLOCK_COUNT_KEY", 1}}) {
         EXPECT_EQ(store.GetInt(k.key, -99), k.value) << k.key;
     }
     EXPECT_EQ(P::KeyWithId("X_", 5), "X_05KEY");
@@ -117,8 +118,9 @@ TEST_F(SaveDataTest, CoinAndMissionWritesRefreshTheCanvasWhenOneExists) {
     EXPECT_EQ(P::PlayerCoin(), 50);
     auto& canvasObject = Make("Canvas");
     auto& canvas = canvasObject.AddComponent<CanvasManager>();
-    auto& coinText = engine::GameObject::CreateWith<engine::RectTransform>("Coins", &canvasObject.transform())
-                         .AddComponent<engine::Text>();
+    auto& coinText =
+        engine::GameObject::CreateWith<engine::RectTransform>("Coins", &canvasObject.transform())
+            .AddComponent<engine::Text>();
     canvas._listTextCoin.push_back(&coinText);
     auto& dot = Make("Dot", &canvasObject.transform());
     dot.SetActive(false);
@@ -140,13 +142,15 @@ TEST_F(SaveDataTest, CoinAndMissionWritesRefreshTheCanvasWhenOneExists) {
 TEST(ShuffleTest, ReturnsAPermutationDrawingNMinusOneNumbers) {
     for (size_t n : {0u, 1u, 2u, 7u}) {
         std::vector<int> input(n);
-        for (size_t i = 0; i < n; ++i) input[i] = static_cast<int>(i);
+        for (size_t i = 0; i < n; ++i)
+            input[i] = static_cast<int>(i);
         engine::Random::InitState(9);
         const std::vector<int> shuffled = Kovex::Base::ExtensionClass::Shuffle(input);
         const uint32_t next = engine::Random::NextUInt();
         // Replaying n-1 draws from the same seed leaves the generator at the same place.
         engine::Random::InitState(9);
-        for (size_t i = 1; i < n; ++i) engine::Random::Range(0, 2);
+        for (size_t i = 1; i < n; ++i)
+            engine::Random::Range(0, 2);
         EXPECT_EQ(engine::Random::NextUInt(), next) << n;
         std::vector<int> sorted = shuffled;
         std::sort(sorted.begin(), sorted.end());

@@ -46,6 +46,8 @@ TEST_F(GameCommandLineTest, HelpListsTheFlagsAndBadCommandLinesExitWithTwo) {
         {{"--fps", "0"}, "--fps"},
         {{"--log-level", "loud"}, "--log-level"},
         {{"--script", "/no/such.script"}, "/no/such.script"},
+        {{"--autoplay", "2", "--script", Script("wait 1\n")}, "--autoplay and --script cannot"},
+        {{"--screenshot", folder.Path("a.png")}, "--screenshot and --headless cannot"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0]);
@@ -142,41 +144,52 @@ TEST_F(GameCommandLineTest, ARunWithNothingToEndItStopsCleanlyOnCtrlC) {
 }
 
 TEST_F(GameCommandLineTest, LogLevelFiltersTheConsoleWhileGameLogKeepsInfo) {
-    const std::string script = Script("wait 0.1\n");
+    const std::string script = Script("wait 1\n");
     struct Case {
-        const char* level;
-        bool infoOnConsole, debugOnConsole, debugInFile;
+        const char* level;  // "": no --log-level
+        bool infoOnConsole, gameInfoOnConsole, debugOnConsole, debugInFile;
     };
-    for (const Case c : {Case{"error", false, false, false}, Case{"off", false, false, false},
-                         Case{"info", true, false, false}, Case{"debug", true, true, true}}) {
+    for (const Case c :
+         {Case{"error", false, false, false, false}, Case{"off", false, false, false, false},
+          Case{"", true, false, false, false}, Case{"info", true, true, false, false},
+          Case{"debug", true, true, true, true}}) {
         SCOPED_TRACE(c.level);
         std::filesystem::remove_all(folder.data());
-        const GameRun r = folder.RunHeadless({"--script", script, "--log-level", c.level});
+        std::vector<std::string> args{"--script", script};
+        if (*c.level) args.insert(args.end(), {"--log-level", c.level});
+        const GameRun r = folder.RunHeadless(args);
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_EQ(r.CountErr({"[info] zoofight: headless at"}), c.infoOnConsole ? 1 : 0);
-        EXPECT_EQ(r.CountErr({"[debug] script line 1: wait 0.1"}), c.debugOnConsole ? 1 : 0);
+        // The game's own info lines (ads here) stay in game.log unless asked for.
+        EXPECT_EQ(r.CountErr({"[info] Interstitial loaded"}), c.gameInfoOnConsole ? 1 : 0);
+        EXPECT_EQ(r.CountErr({"[debug] script line 1: wait 1"}), c.debugOnConsole ? 1 : 0);
         if (std::string(c.level) == "off") {
             EXPECT_EQ(r.err, "");
         }
         const auto log = ReadLines(folder.gameLog());
         EXPECT_EQ(CountLines(log, {"[info] zoofight: headless at"}), 1);
-        EXPECT_EQ(CountLines(log, {"[debug] script line 1: wait 0.1"}), c.debugInFile ? 1 : 0);
+        EXPECT_EQ(CountLines(log, {"[info] Interstitial loaded"}), 1);
+        EXPECT_EQ(CountLines(log, {"[debug] script line 1: wait 1"}), c.debugInFile ? 1 : 0);
     }
 }
 
 TEST_F(GameCommandLineTest, SettingsAdsAndRemoteConfigReachTheServices) {
     const std::string settings = Settings(R"("sandbox")", R"("production")");
-    const std::string remote =
-        folder.Write("remote.json", R"({"TimeInterstitialScreenView": 30, "_latency": 0.1})");
+    const std::string remote = folder.Write(
+        "remote.json", R"({"TimeInterstitialScreenView": 30, "_latency": 0.1, "NewFeature": 1})");
     const GameRun r = folder.RunHeadless({"--quit-after", "3", "--settings", settings, "--ads",
-                                          "fill=0.25, latency=1", "--remote-config", remote});
+                                          "fill=0.25, latency=1", "--remote-config", remote,
+                                          "--log-level", "info"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.CountErr({"zoofight: build settings " + settings + " (attribution production"}), 1)
         << r.err;
     EXPECT_EQ(r.CountErr({"zoofight: ads fill=0.25,latency=1,duration=3,fail_display=0"}), 1);
     EXPECT_EQ(r.CountErr({"Interstitial idle interval: 30 seconds"}), 1) << r.err;
+    EXPECT_EQ(
+        r.CountErr({"[warning] zoofight: --remote-config: ", "\"NewFeature\" is not a setting"}), 1)
+        << r.err;
 
-    const GameRun plain = folder.RunHeadless({"--quit-after", "3"});
+    const GameRun plain = folder.RunHeadless({"--quit-after", "3", "--log-level", "info"});
     EXPECT_EQ(plain.CountErr({"zoofight: build settings " + kShippedSettings +
                               " (attribution sandbox, test mode off)"}),
               1)
@@ -190,6 +203,9 @@ TEST_F(GameCommandLineTest, BadInputsAreAllReportedBeforeTheGameStarts) {
         std::vector<std::string> reasons;
     };
     const std::string badRemote = folder.Write("bad_remote.json", R"({"_bogus": 1})");
+    const std::string negative =
+        folder.Write("negative.json", R"({"TimeInterstitialScreenView": -5})");
+    const std::string text = folder.Write("text.json", R"({"TimeInterstitialScreenView": "soon"})");
     const std::string badScript = Script("wait\n");
     const Case cases[] = {
         {{"--settings", Settings(R"("sandbox")", R"("staging")")},
@@ -197,6 +213,11 @@ TEST_F(GameCommandLineTest, BadInputsAreAllReportedBeforeTheGameStarts) {
         {{"--ads", "fill=2"}, {"zoofight: --ads: option 'fill'"}},
         {{"--ads", "speed=1"}, {"zoofight: --ads: unknown option 'speed'"}},
         {{"--remote-config", badRemote}, {"zoofight: --remote-config: ", "_bogus"}},
+        {{"--remote-config", negative},
+         {"zoofight: --remote-config: ", "\"TimeInterstitialScreenView\" must be a whole number",
+          "not -5"}},
+        {{"--remote-config", text},
+         {"zoofight: --remote-config: ", "TimeInterstitialScreenView", "not the text \"soon\""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1]);
@@ -229,6 +250,26 @@ class BrokenContentTest : public GameCommandLineTest {
     }
     EnvChanges Root() { return {{"ZF_ROOT", folder.Path("root")}}; }
 };
+
+// A save the game cannot use (here a folder where save.db should be, which binds even the
+// superuser): the run goes on, the player is told once in the log and on screen, and nothing
+// is written in its place.
+TEST_F(GameCommandLineTest, AnUnusableSaveIsToldOnceAndLeftAlone) {
+    std::filesystem::create_directories(folder.save());
+    const GameRun r = folder.RunHeadless({"--seed", "3", "--script", Script("wait 3\ndump\n")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.CountErr({"[warning] zoofight: ", "cannot be written",
+                          "nothing from this run will "
+                          "be kept"}),
+              1)
+        << r.err;
+    EXPECT_EQ(r.CountOut({"STATE", "\"scene\":2", "BtnSaveNoticeOk"}), 1) << r.out;
+    const auto log = ReadLines(folder.gameLog());
+    EXPECT_EQ(CountLines(log, {"[error] KeyValueStore: cannot use ", "save.db"}), 1);
+    EXPECT_EQ(CountLines(log, {"[warning] zoofight: ", "cannot be written"}), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(folder.save()));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.save()));
+}
 
 TEST_F(GameCommandLineTest, CheckContentPassesOnTheShippedContent) {
     const GameRun r = RunGame({"--check-content"});
@@ -273,9 +314,9 @@ TEST_F(GameCommandLineTest, ASeedReplaysAPlayThroughExactly) {
         const std::string data = folder.Path("run" + std::to_string(++runs));
         WriteSave(data + "/save.db",
                   {{"CHECK_DATA_VER_KEY", IntValue(6)}, {"LEVEL_ID_KEY", IntValue(4)}});
-        const GameRun r =
-            RunGame({"--headless", "--data-dir", data, "--seed", seed, "--script", script,
-                     "--remote-config", remote, "--ads", "fill=0.5", "--fps", "50"});
+        const GameRun r = RunGame({"--headless", "--data-dir", data, "--seed", seed, "--script",
+                                   script, "--remote-config", remote, "--ads", "fill=0.5", "--fps",
+                                   "50", "--log-level", "info"});
         EXPECT_EQ(r.exitCode, 0) << r.err;
         // The console's log lines after the start line (which names the data folder).
         const std::string log = r.err.substr(r.err.find('\n') + 1);

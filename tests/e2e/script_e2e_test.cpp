@@ -1,7 +1,9 @@
 // Runs every tests/e2e/*.script with the real game, headless, against a fresh data folder,
 // and checks what its "#>" lines expect. Those lines are comments to the game:
 //
-//   #> args ARG...              more arguments (after --headless --data-dir DIR --script FILE)
+//   #> args ARG...              more arguments (after --headless --data-dir DIR --script FILE;
+//                               with --autoplay the file is not passed as a script: the bot
+//                               drives the run and the file holds only these lines)
 //   #> start-save KEY VALUE     put into save.db before the run; VALUE is 12 or "text"
 //   #> exit CODE                the exit code (0 unless given)
 //   #> save KEY VALUE           save.db holds KEY with this value afterwards
@@ -135,7 +137,9 @@ TEST_P(ScriptE2eTest, RunsAsItsExpectationsSay) {
     GameFolder folder;
     auto run = [&](const GameFolder& f) {
         if (!e.startSave.empty()) WriteSave(f.save(), e.startSave);
-        std::vector<std::string> args{"--script", script};
+        const bool bot = std::find(e.args.begin(), e.args.end(), "--autoplay") != e.args.end();
+        std::vector<std::string> args;
+        if (!bot) args = {"--script", script};
         args.insert(args.end(), e.args.begin(), e.args.end());
         return f.RunHeadless(args);
     };

@@ -47,6 +47,15 @@ TEST_F(Missions, AFreshSaveShowsTheUnlockMissionStartedAndAGreyChest) {
     EXPECT_FALSE(Active(canvas()._missionPanel));
 }
 
+TEST_F(Missions, EachBarShowsItsCountTowardsTheClaimAndNeverPastIt) {
+    PlayerPrefManager::SetMisitionProcess(1, 3);
+    PlayerPrefManager::SetMisitionProcess(3, 7);  // counted past its target of one
+    MissionController& m = OpenMissions();
+    const char* shown[] = {"3/10", "1/5", "1/1"};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(m._listMissionProcessText[i]->text(), shown[i]) << "mission " << i + 1;
+}
+
 TEST_F(Missions, ClaimingEachMissionPaysItsRewardAndFillsTheChest) {
     PlayerPrefManager::SetMisitionProcess(1, 10);
     PlayerPrefManager::SetMisitionProcess(2, 5);

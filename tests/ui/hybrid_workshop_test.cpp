@@ -193,6 +193,8 @@ TEST_F(HybridWorkshop, TheHybridAnimationAndTheClaimPanelKeepTheirTimes) {
     EXPECT_FALSE(Active(canvas()._claimPanel));
     until(5.1);
     EXPECT_TRUE(Active(canvas()._claimPanel)) << "5 s after the press";
+    ASSERT_TRUE(canvas()._txtHybridClaimName);
+    EXPECT_FALSE(canvas()._txtHybridClaimName->text().empty()) << "the claim names the hybrid";
 
     ASSERT_TRUE(Press("BtnHybirdClaim"));
     EXPECT_FALSE(Active(canvas()._hybridPanel));

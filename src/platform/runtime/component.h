@@ -1,7 +1,8 @@
 // Component: behaviour attached to a GameObject. The runtime alone calls its steps:
 //   Awake      once, the first time its object is active in the hierarchy;
 //   OnEnable   each time it becomes enabled and active in the hierarchy (after Awake);
-//   Start      once, before its first Update, in the frame after it was created or enabled;
+//   Start      once, before its first Update and before its object is first drawn, hit-tested
+//              or read between frames (see Runtime's frame order);
 //   Update / LateUpdate   every frame while enabled and active;
 //   OnDisable  when it stops being enabled and active (also before destruction);
 //   OnDestroy  at the end of the frame it was destroyed in, if it had woken.

@@ -74,25 +74,34 @@ void Runtime::Step(float realDelta) {
         return;
     }
     ForEachSystem([](RuntimeSystem& s) { s.OnInput(); });
-    RunStarts();
+    RunStarts();  // what was made between frames (start-up, tests)
     RunUpdates(false);
     routines_.Tick();
     ForEachSystem([](RuntimeSystem& s) { s.OnTweens(); });
     ForEachSystem([](RuntimeSystem& s) { s.OnPhysics(); });
     RunUpdates(true);
     ForEachSystem([](RuntimeSystem& s) { s.OnLateUpdate(); });
+    // What this frame made is drawn now: it starts first.
+    RunStarts();
     if (renderHook_) renderHook_();
     EndOfFrame();
+    // A scene switched in at the end of the frame starts before anyone reads it: the next
+    // frame's hit test, a script's look between frames, or a window's draw.
+    RunStarts();
 }
 
 void Runtime::RunStarts() {
-    std::vector<Component*> pending;
-    pending.swap(pendingStarts_);
-    for (Component* c : pending) {
-        c->pendingStart_ = false;
-        if (c->destroyed_ || c->started_ || !c->enableCalled_) continue;
-        c->started_ = true;
-        c->Start();
+    // A Start may make objects or enable components; they start in the same pass, so nothing
+    // is left half set up. The guard stops a Start that keeps making starters.
+    for (int pass = 0; pass < 16 && !pendingStarts_.empty(); ++pass) {
+        std::vector<Component*> pending;
+        pending.swap(pendingStarts_);
+        for (Component* c : pending) {
+            c->pendingStart_ = false;
+            if (c->destroyed_ || c->started_ || !c->enableCalled_) continue;
+            c->started_ = true;
+            c->Start();
+        }
     }
 }
 

@@ -4,8 +4,13 @@
 //
 // Frame order (Step):
 //   input -> pending Starts -> Update -> timed routines -> tweens -> physics -> LateUpdate
-//   (then late systems: the camera brain) -> render hook -> end of frame (destruction, scene
-//   switch).
+//   (then late systems: the camera brain) -> pending Starts -> render hook -> end of frame
+//   (destruction, scene switch) -> pending Starts.
+// So whatever a frame makes has started before it is first drawn, hit-tested or read between
+// frames (a script's dump, wait-for, click): an object made during a frame starts before that
+// frame's draw, a scene loaded at its end starts right after every Awake of it. Objects made
+// between frames (start-up, tests) start in the next frame, after its input. A held frame
+// runs no Start.
 #pragma once
 
 #include <functional>

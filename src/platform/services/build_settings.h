@@ -30,7 +30,6 @@
 
 namespace engine {
 
-
 struct BuildSettings {
     std::string mediationSdkKey;
     // The ad mediation vendor's name, sent as "sdkName" with ad events.

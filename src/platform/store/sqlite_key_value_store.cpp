@@ -9,11 +9,42 @@
 #include <utility>
 
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include "platform/runtime/log.h"
 
 namespace engine {
 namespace {
+
+// Whether the file (when it exists) and its folder can be written. Checked before SQLite
+// opens anything, since opening a write-ahead-log database creates files beside it.
+bool CanWrite(const std::string& path, std::string& why) {
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    if (std::filesystem::exists(path, ec) && ::access(path.c_str(), W_OK) != 0) {
+        why = "the file is read-only";
+        return false;
+    }
+    if (std::filesystem::is_directory(folder, ec) && ::access(folder.c_str(), W_OK) != 0) {
+        why = "its folder is read-only";
+        return false;
+    }
+    return true;
+}
+
+// A file: URI for SQLite, with the characters a URI gives meaning to escaped.
+std::string FileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + query;
+}
 
 enum class Outcome {
     Ok,
@@ -132,6 +163,18 @@ SqliteKeyValueStore::~SqliteKeyValueStore() {
 }
 
 void SqliteKeyValueStore::Open() {
+    std::string readOnly;
+    if (!CanWrite(path_, readOnly)) {
+        // Play on from what was saved; write nothing, not even a log file beside it.
+        const Attempt read = ReadOnly();
+        Log::Error(
+            fmt::format("KeyValueStore: cannot write {} ({}); {}, changes are kept in "
+                        "memory only",
+                        path_, readOnly,
+                        read.ok() ? "its values are read"
+                                  : "its values cannot be read either (" + read.reason + ")"));
+        return;
+    }
     Attempt attempt = TryOpen();
     if (attempt.outcome == Outcome::Corrupt) {
         // Keep the file's bytes as they are: closing must not fold a write-ahead log into it.
@@ -156,6 +199,29 @@ void SqliteKeyValueStore::Open() {
         Log::Error(fmt::format("KeyValueStore: cannot use {} ({}); changes are kept in memory only",
                                path_, attempt.reason));
     }
+}
+
+SqliteKeyValueStore::Attempt SqliteKeyValueStore::ReadOnly() {
+    // Without a write-ahead log beside it the file holds everything: read it as immutable,
+    // which writes nothing. A log a crash left is taken in by a read-only open, where SQLite
+    // can reach the log's index; else the file alone is read.
+    Attempt attempt{Outcome::Unusable, "the file is missing"};
+    std::error_code ec;
+    if (!std::filesystem::exists(path_, ec)) return attempt;
+    const bool log = std::filesystem::exists(path_ + "-wal", ec);
+    for (const char* query : {log ? "mode=ro" : "mode=ro&immutable=1", "mode=ro&immutable=1"}) {
+        mirror_.DeleteAll();
+        const int rc =
+            sqlite3_open_v2(FileUri(path_, query).c_str(), &db_,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        bool empty = false;
+        attempt = rc != SQLITE_OK ? Attempt::Failed(db_, rc, "open") : Validate(empty);
+        if (attempt.ok() && !empty) attempt = LoadMirror();
+        Close(false);
+        if (attempt.ok()) return attempt;
+    }
+    mirror_.DeleteAll();
+    return attempt;
 }
 
 SqliteKeyValueStore::Attempt SqliteKeyValueStore::TryOpen() {

@@ -13,7 +13,10 @@
 // fresh store is started. When the file cannot be opened or written at all (a folder that is not
 // writable, a read-only file, a path that is a folder), an error is logged and the store works
 // from its mirror alone: persistent() turns false, what the file held is readable if it could be
-// read, and later changes last until exit. A failed write is logged and the mirror keeps it.
+// read, and later changes last until exit. A read-only file or folder is seen before SQLite
+// opens anything, so nothing is created, moved or changed on disk: its values are read without
+// writing (through a write-ahead log a crash left, where one can be read). A failed write is
+// logged and the mirror keeps it.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +56,7 @@ class SqliteKeyValueStore final : public KeyValueStore {
 
     void Open();
     Attempt TryOpen();
+    Attempt ReadOnly();  // loads the mirror, writing nothing; the database is closed after
     Attempt Validate(bool& empty);
     Attempt LoadMirror();
     Attempt Configure(bool create_table);

@@ -72,9 +72,10 @@ TEST_F(LifecycleTest, SceneBuildWakesEverythingBeforeAnyStart) {
     EXPECT_EQ(Take()[0], "hidden:Start");
 }
 
-TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
+TEST_F(LifecycleTest, ComponentMadeDuringAFrameStartsBeforeThatFrameIsDrawn) {
     auto& host = Make("host");
     auto& rec = Attach(host, "host");
+    runtime().SetRenderHook([&] { events.push_back("render"); });
     Step();
     Take();
     rec.onUpdate = [&] {
@@ -82,10 +83,31 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
         rec.onUpdate = nullptr;
     };
     Step();
-    EXPECT_EQ(Take(), (Events{"host:Update", "late:Awake", "late:OnEnable", "host:LateUpdate"}));
+    EXPECT_EQ(Take(), (Events{"host:Update", "late:Awake", "late:OnEnable", "host:LateUpdate",
+                              "late:Start", "render"}));
     Step();
-    EXPECT_EQ(Take(), (Events{"late:Start", "host:Update", "late:Update", "host:LateUpdate",
-                              "late:LateUpdate"}));
+    EXPECT_EQ(Take(), (Events{"host:Update", "late:Update", "host:LateUpdate", "late:LateUpdate",
+                              "render"}));
+}
+
+// A scene switched in at the end of a frame is read before the next frame runs (a script
+// looks between frames, the next frame hit-tests it first): it has started by then, and a
+// Start that makes more objects leaves them started too.
+TEST_F(LifecycleTest, SceneLoadedDuringAFrameHasStartedWhenTheFrameEnds) {
+    runtime().AddScene(0, "Old", [] {});
+    runtime().AddScene(1, "New", [&] {
+        auto& a = Make("a");
+        Attach(a, "a").onStart = [&] { Attach(Make("spawned"), "spawned"); };
+        Attach(Make("b"), "b");
+    });
+    runtime().LoadSceneNow(0);
+    runtime().LoadScene(1);
+    Step();
+    EXPECT_EQ(Take(), (Events{"a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable", "a:Start",
+                              "spawned:Awake", "spawned:OnEnable", "b:Start", "spawned:Start"}));
+    Step();
+    EXPECT_EQ(Take(), (Events{"a:Update", "b:Update", "spawned:Update", "a:LateUpdate",
+                              "b:LateUpdate", "spawned:LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DeactivationDisablesSubtreeAndStopsItsRoutines) {

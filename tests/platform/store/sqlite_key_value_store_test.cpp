@@ -365,37 +365,66 @@ TEST_F(SqliteStoreTest, AFileThatCannotBeOpenedLeavesAStoreInMemory) {
     }
 }
 
-// SQLite may leave empty -wal/-shm files beside a read-only file; the file itself stays as it was.
-TEST_F(SqliteStoreTest, AFileThatCannotBeWrittenIsLeftAsItWas) {
-    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
+// Runs `body` as a user whom file permissions bind: as is for an ordinary user; for the
+// superuser, in a child process that has given up its rights (nobody).
+void AsUnprivilegedUser(const std::function<void()>& body) {
+    if (geteuid() != 0) {
+        body();
+        return;
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(77);
+        body();
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the checks failed as an unprivileged user (see above)";
+}
+
+// A save that cannot be written is played from: its values are read, changes live in memory,
+// and nothing on disk is created, moved or changed.
+TEST_F(SqliteStoreTest, AFileThatCannotBeWrittenIsReadAndLeftAsItWas) {
     const struct {
         const char* name;
         bool in_folder;  // lock the folder rather than the file
-    } cases[] = {{"read-only file", false}, {"read-only folder", true}};
+        bool crashed;    // the last run left its changes in the write-ahead log
+    } cases[] = {{"read-only file", false, false},
+                 {"read-only folder", true, false},
+                 {"read-only folder after a crash", true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::ScratchDir dir(dir_.path());
-        const std::string path = dir.File("save.db");
-        const std::string locked = c.in_folder ? dir.path() : path;
-        {
+        AsUnprivilegedUser([&] {
+            test::ScratchDir dir;  // under the shared temporary folder, reachable for anyone
+            const std::string path = dir.File("save.db");
+            const std::string locked = c.in_folder ? dir.path() : path;
+            {
+                SqliteKeyValueStore store(path);
+                store.SetInt("coins", 5);
+            }
+            if (c.crashed) RawSql(path, "UPDATE kv SET value = 7 WHERE key = 'coins'", true);
+            const int saved = c.crashed ? 7 : 5;
+            const std::set<std::string> listing = Listing(dir.path());
+            const std::string before = ReadBytes(path);
+            ASSERT_EQ(chmod(locked.c_str(), c.in_folder ? 0555 : 0444), 0);
+            log_.sink().Clear();
+            {
+                SqliteKeyValueStore store(path);
+                EXPECT_FALSE(store.persistent());
+                EXPECT_TRUE(log_.sink().Contains(LogLevel::Error, path));
+                EXPECT_EQ(store.GetInt("coins"), saved) << "the saved progress is played";
+                store.SetInt("coins", 6);
+                EXPECT_EQ(store.GetInt("coins"), 6);
+            }
+            EXPECT_EQ(Listing(dir.path()), listing) << "nothing created beside it";
+            EXPECT_EQ(ReadBytes(path), before);
+            ASSERT_EQ(chmod(locked.c_str(), c.in_folder ? 0755 : 0644), 0);
             SqliteKeyValueStore store(path);
-            store.SetInt("coins", 5);
-        }
-        const std::string before = ReadBytes(path);
-        ASSERT_EQ(chmod(locked.c_str(), c.in_folder ? 0555 : 0444), 0);
-        log_.sink().Clear();
-        {
-            SqliteKeyValueStore store(path);
-            EXPECT_FALSE(store.persistent());
-            EXPECT_TRUE(log_.sink().Contains(LogLevel::Error, path));
-            store.SetInt("coins", 6);
-            EXPECT_EQ(store.GetInt("coins"), 6);
-        }
-        ASSERT_EQ(chmod(locked.c_str(), c.in_folder ? 0755 : 0644), 0);
-        EXPECT_EQ(ReadBytes(path), before);
-        EXPECT_TRUE(AsideFiles(dir.path(), "save.db").empty());
-        SqliteKeyValueStore store(path);
-        EXPECT_EQ(store.GetInt("coins"), 5);
+            EXPECT_EQ(store.GetInt("coins"), saved);
+        });
     }
 }
 

@@ -4,6 +4,7 @@
 // after the first opening.
 #include <benchmark/benchmark.h>
 
+#include "alloc_counter.h"
 #include "core/player_pref_manager.h"
 #include "platform/engine.h"
 #include "platform/runtime/headless_driver.h"
@@ -57,6 +58,17 @@ void BM_Shop_TwoFrames(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Shop_TwoFrames)->Unit(benchmark::kMicrosecond);
+
+// One steady frame of the scene with the shop open.
+void BM_Shop_Frame(benchmark::State& state) {
+    OpenShop shop;
+    shop.Frame();
+    const bench::AllocationMeter allocations;
+    for (auto _ : state)
+        shop.Frame();
+    allocations.Report(state);
+}
+BENCHMARK(BM_Shop_Frame)->Unit(benchmark::kMicrosecond);
 
 // To the hybrids and back, each switch followed by its frame.
 void BM_Shop_SwitchTabs(benchmark::State& state) {

@@ -62,7 +62,8 @@ BENCHMARK(BM_Shop_TwoFrames)->Unit(benchmark::kMicrosecond);
 // One steady frame of the scene with the shop open.
 void BM_Shop_Frame(benchmark::State& state) {
     OpenShop shop;
-    shop.Frame();
+    for (int i = 0; i < 120; ++i)
+        shop.Frame();  // the opening's own work (tweens, delayed calls) is over
     const bench::AllocationMeter allocations;
     for (auto _ : state)
         shop.Frame();

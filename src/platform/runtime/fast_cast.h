@@ -31,10 +31,20 @@ inline size_t Bucket(const std::type_info* type) {
     return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 59) % kEntries;
 }
 
+// The first cast from a dynamic type: made for real, and its outcome kept.
+template <class Target, class Base>
+[[gnu::noinline]] Target* Learn(Base* base, Entry& e, const std::type_info* type, char* whole) {
+    Target* cast = dynamic_cast<Target*>(base);
+    e.type = type;
+    e.matches = cast != nullptr;
+    e.offset = cast ? reinterpret_cast<char*>(cast) - whole : 0;
+    return cast;
+}
+
 }  // namespace fast_cast_detail
 
 template <class T, class From>
-T* FastCast(From* from) {
+inline T* FastCast(From* from) {
     static_assert(std::is_polymorphic_v<From>);
     using Target = std::remove_cv_t<T>;
     using Base = std::remove_cv_t<From>;
@@ -44,16 +54,13 @@ T* FastCast(From* from) {
         if (!from) return nullptr;
         Base* base = const_cast<Base*>(from);
         const std::type_info* type = &typeid(*base);
+        if constexpr (std::is_base_of_v<Base, Target>) {
+            if (type == &typeid(Target)) return static_cast<Target*>(base);  // exactly a T
+        }
         thread_local fast_cast_detail::Entry table[fast_cast_detail::kEntries];
         fast_cast_detail::Entry& e = table[fast_cast_detail::Bucket(type)];
         char* whole = static_cast<char*>(dynamic_cast<void*>(base));
-        if (e.type != type) {
-            Target* cast = dynamic_cast<Target*>(base);
-            e.type = type;
-            e.matches = cast != nullptr;
-            e.offset = cast ? reinterpret_cast<char*>(cast) - whole : 0;
-            return cast;
-        }
+        if (e.type != type) return fast_cast_detail::Learn<Target>(base, e, type, whole);
         return e.matches ? reinterpret_cast<Target*>(whole + e.offset) : nullptr;
     }
 }

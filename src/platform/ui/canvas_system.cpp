@@ -36,6 +36,7 @@ struct Node {
     Rect rect;
     float alpha = 1;
     bool blocksRaycasts = true;
+    bool layoutOnly = false;  // a layout pass: only rect is worked out
 };
 
 Node Descend(const Node& parent, const Transform& t, const Canvas* rootCanvas) {
@@ -45,6 +46,8 @@ Node Descend(const Node& parent, const Transform& t, const Canvas* rootCanvas) {
     if (n.rectTransform) {
         n.rect = RectTransformLayout::Place(*n.rectTransform, parent.rect, rootCanvas);
     }
+    n.layoutOnly = parent.layoutOnly;
+    if (n.layoutOnly) return n;
     n.toScreen = parent.toScreen * ui_geometry::LocalMatrix(t);
     n.alpha = parent.alpha;
     n.blocksRaycasts = parent.blocksRaycasts;
@@ -93,8 +96,9 @@ bool PlaceDown(const Transform* t, const Canvas* root, Node& node) {
 }
 
 template <class Visit>
-void Walk(Canvas& canvas, Visit&& visit) {
+void Walk(Canvas& canvas, Visit&& visit, bool layoutOnly = false) {
     Node node;
+    node.layoutOnly = layoutOnly;
     const Canvas* root = &canvas.rootCanvas();
     PlaceDown(canvas.transform().parent(), root, node);
     const Node self = Descend(node, canvas.transform(), root == &canvas ? root : nullptr);
@@ -320,7 +324,8 @@ std::vector<UiControlInfo> CanvasSystem::Controls() {
 
 void CanvasSystem::ForceUpdateCanvases() {
     for (Canvas* canvas : SortedCanvases())
-        Walk(*canvas, [](const Node&) {});
+        Walk(
+            *canvas, [](const Node&) {}, true);
 }
 
 }  // namespace engine

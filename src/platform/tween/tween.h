@@ -149,7 +149,10 @@ class TweenControls {
         if (auto* s = slot()) s->paused = false;
     }
     // Not yet ended nor killed (nor its target destroyed).
-    bool IsActive() const { return slot() != nullptr; }
+    bool IsActive() const {
+        auto* sys = system();
+        return sys && serial_ && sys->Peek(index_, serial_) != nullptr;
+    }
     // Active, past its delay and not paused.
     bool IsPlaying() const {
         auto* sys = system();

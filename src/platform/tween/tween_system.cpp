@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/runtime/game_object.h"
@@ -105,6 +106,12 @@ TweenSystem::Created TweenSystem::Create(Kind kind, bool root) {
 }
 
 TweenSystem::Slot* TweenSystem::Resolve(uint32_t index, uint64_t serial) {
+    Slot* s = Peek(index, serial);
+    if (s && s->fast) Demote(index, serial);  // a change the fast path would not see
+    return s;
+}
+
+TweenSystem::Slot* TweenSystem::Peek(uint32_t index, uint64_t serial) {
     if (index >= slotCount()) return nullptr;
     Slot& s = slot(index);
     if (s.serial != serial || s.state != State::Active) return nullptr;
@@ -128,6 +135,7 @@ void TweenSystem::Release(uint32_t index) {
     Slot& s = slot(index);
     if (s.state != State::Active) return;
     s.state = State::Killed;
+    ++releases_;
     compact_ = true;
     if (s.kind == Kind::Sequence) {
         for (const SequenceChild& c : s.children) {
@@ -162,6 +170,7 @@ void TweenSystem::Free(uint32_t index) {
     s.realTime = false;
     s.started = false;
     s.paused = false;
+    s.fast = false;
     s.calling = 0;
     s.parent = kNoParent;
     s.loops = 1;
@@ -219,11 +228,23 @@ bool TweenSystem::CanReplaceCallback(const Slot& s, uint8_t bit) const {
 
 // ---- Frame ----
 
+// The fast path: a started root tweener of one loop writing one value through its setter,
+// with no curve and no OnUpdate, runs its frame from its entry in active_ (a dense array in
+// creation order) without reading its slot. Its slot is read again only when a release
+// happened that the tick did not make itself (user code may have killed it), and a change
+// through a handle (Resolve) moves it back to the general path first. A destroyed target is
+// seen through the object's life flag, which the entry points at.
 void TweenSystem::Tick(float scaledDelta, float unscaledDelta) {
     {
         Busy busy(*this);
-        const size_t count = active_.size();  // later ones start moving next tick
+        uint64_t expected = releases_;
+        bool validate = releases_ != releasesSeen_;  // kills since the last tick
+        const size_t count = active_.size();         // later ones start moving next tick
         for (size_t i = 0; i < count; ++i) {
+            if (active_[i].fast) {
+                RunFast(i, scaledDelta, unscaledDelta, expected, validate);
+                continue;
+            }
             const Entry e = active_[i];
             Slot* s = Resolve(e.index, e.serial);
             if (!s || s->parent != kNoParent || s->paused) continue;
@@ -232,15 +253,102 @@ void TweenSystem::Tick(float scaledDelta, float unscaledDelta) {
                 AdvanceSequence(e.index, e.serial, delta);
             } else {
                 AdvanceTweener(e.index, e.serial, delta);
+                if (Alive(e.index, e.serial) && Promotable(*s)) Promote(active_[i], *s);
+            }
+            if (releases_ != expected) {
+                validate = true;
+                expected = releases_;
             }
         }
     }
+    releasesSeen_ = releases_;
     if (compact_) {
         compact_ = false;
         std::erase_if(active_, [this](const Entry& e) {
             return !Alive(e.index, e.serial) || slot(e.index).parent != kNoParent;
         });
     }
+}
+
+bool TweenSystem::Promotable(const Slot& s) {
+    return s.kind == Kind::Tweener && s.parent == kNoParent && s.started && !s.paused &&
+           s.loops == 1 && !s.useCurve && !s.onUpdate && s.duration > 0 &&
+           s.property == Property::Custom && s.dims == 1 && s.setter.small() && s.calling == 0;
+}
+
+void TweenSystem::Promote(Entry& e, Slot& s) {
+    e.fast = true;
+    e.realTime = s.realTime;
+    e.ease = s.ease;
+    e.delay = s.delay;
+    e.duration = s.duration;
+    e.elapsed = s.elapsed;
+    e.rate = s.rate;
+    e.from = s.from.v[0];
+    e.to = s.to.v[0];
+    e.life = s.life.get();
+    e.invoke = s.setter.invoker();
+    std::memcpy(e.setter, s.setter.storage(), sizeof e.setter);
+    s.fast = true;
+}
+
+void TweenSystem::LeaveFastPath(Entry& e, Slot& s) {
+    s.elapsed = e.elapsed;
+    std::memcpy(s.setter.storage(), e.setter, sizeof e.setter);  // with whatever it holds now
+    s.fast = false;
+    e.fast = false;
+}
+
+void TweenSystem::Demote(uint32_t index, uint64_t serial) {
+    for (Entry& e : active_) {
+        if (e.fast && e.index == index && e.serial == serial) {
+            LeaveFastPath(e, slot(index));
+            return;
+        }
+    }
+    slot(index).fast = false;
+}
+
+// The same steps as AdvanceTweener and Apply take for such a tweener, in the same order and
+// precision, so a tween gives the same values on either path.
+void TweenSystem::RunFast(size_t i, float scaledDelta, float unscaledDelta, uint64_t& expected,
+                          bool& validate) {
+    Entry& e = active_[i];
+    const uint32_t index = e.index;
+    const uint64_t serial = e.serial;
+    if (validate && !Alive(index, serial)) {
+        e.fast = false;  // its slot was freed, or reused
+        return;
+    }
+    if (e.life && !e.life->alive) {  // its target was destroyed: it stops silently
+        LeaveFastPath(e, slot(index));
+        Release(index);
+        ++expected;
+        return;
+    }
+    e.elapsed += e.realTime ? unscaledDelta : scaledDelta;
+    double time = std::max(0.0, e.elapsed - e.delay);
+    const double span = e.duration;
+    const bool done = time + kEpsilon >= span;
+    if (done) time = span;
+    const float progress = static_cast<float>(std::min(time * e.rate, 1.0));
+    const double eased = ApplyEase(e.ease, progress);
+    const TweenValue value{{e.from + (e.to - e.from) * eased, 0, 0, 0}};
+    e.invoke(e.setter, value);  // user code: may start tweens (active_ may grow) or kill any
+    if (releases_ != expected) {
+        validate = true;
+        expected = releases_;
+        if (!Alive(index, serial)) {
+            LeaveFastPath(active_[i], slot(index));
+            return;
+        }
+    }
+    if (!done) return;
+    LeaveFastPath(active_[i], slot(index));
+    const uint64_t before = releases_;
+    Finish(index, serial);
+    if (releases_ - before > 1) validate = true;  // its OnComplete released others
+    expected = releases_;
 }
 
 // ---- Kill ----
@@ -265,7 +373,7 @@ int TweenSystem::Kill(Object& target) {
     int killed = 0;
     for (size_t i = 0; i < active_.size(); ++i) {
         const Entry e = active_[i];
-        Slot* s = Resolve(e.index, e.serial);
+        Slot* s = Peek(e.index, e.serial);
         if (!s || s->parent != kNoParent) continue;
         if (Animates(e.index, &target, partner)) {
             Release(e.index);
@@ -276,7 +384,7 @@ int TweenSystem::Kill(Object& target) {
 }
 
 void TweenSystem::Kill(uint32_t index, uint64_t serial, bool complete) {
-    Slot* s = Resolve(index, serial);
+    Slot* s = complete ? Resolve(index, serial) : Peek(index, serial);
     if (!s) return;
     if (!complete || s->parent != kNoParent) {
         Release(index);
@@ -297,7 +405,7 @@ void TweenSystem::Kill(uint32_t index, uint64_t serial, bool complete) {
 }
 
 bool TweenSystem::IsPlaying(uint32_t index, uint64_t serial) {
-    Slot* s = Resolve(index, serial);
+    Slot* s = Peek(index, serial);
     if (!s || !s->started) return false;
     if (s->parent != kNoParent) {
         Slot& seq = slot(s->parent);

@@ -69,7 +69,7 @@ class InlineFunction<R(Args...), Capacity> {
 
     // A callable of at most kSmall bytes that is trivially copyable may be copied out as bytes
     // and called on the copy (a hot loop keeps it beside its own data), and copied back.
-    static constexpr std::size_t kSmall = 16;
+    static constexpr std::size_t kSmall = 8;
     using Invoker = R (*)(void*, Args...);
     bool small() const { return small_; }
     Invoker invoker() const { return invoke_; }

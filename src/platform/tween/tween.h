@@ -303,6 +303,7 @@ Tween Tween::To(Getter&& getter, Setter&& setter, tween_detail::ValueOf<Getter> 
     tween_detail::Slot& s = created.slot;
     s.property = tween_detail::Property::Custom;
     s.dims = tween_detail::kDims<T>;
+    s.floatValue = std::is_same_v<T, float>;
     tween_detail::SetDuration(s, duration);
     s.to = tween_detail::Pack(to);
     s.getter.emplace([get = std::forward<Getter>(getter)]() mutable {

@@ -101,7 +101,11 @@ TweenSystem::Created TweenSystem::Create(Kind kind, bool root) {
     s.serial = NextSerial();
     s.state = State::Active;
     s.kind = kind;
-    if (root) active_.push_back({index, s.serial});
+    if (root) {
+        Entry& e = active_.emplace_back();
+        e.index = index;
+        e.serial = s.serial;
+    }
     return {index, s};
 }
 
@@ -171,6 +175,7 @@ void TweenSystem::Free(uint32_t index) {
     s.started = false;
     s.paused = false;
     s.fast = false;
+    s.floatValue = false;
     s.calling = 0;
     s.parent = kNoParent;
     s.loops = 1;
@@ -228,21 +233,73 @@ bool TweenSystem::CanReplaceCallback(const Slot& s, uint8_t bit) const {
 
 // ---- Frame ----
 
+// The same steps as AdvanceTweener and Apply take for such a tweener, in float where they
+// take double (a float tween's values agree to float precision).
+[[gnu::always_inline]] inline void TweenSystem::RunFast(size_t i, uint64_t& expected,
+                                                        bool& validate) {
+    Entry& e = active_[i];
+    const uint32_t index = e.index;
+    const uint64_t serial = e.serial;
+    if (validate) [[unlikely]] {
+        if (!Alive(index, serial)) {
+            e.fast = false;  // its slot was freed, or reused
+            return;
+        }
+        const Slot& s = slot(index);
+        if (s.life && !s.life->alive) {  // its target was destroyed: it stops silently
+            LeaveFastPath(e, slot(index));
+            Release(index);
+            ++expected;
+            return;
+        }
+    }
+    double time = std::max(0.0, (clock_[e.realTime] - e.start) - e.delay);
+    const double span = e.duration;
+    const bool done = time + kEpsilon >= span;
+    if (done) time = span;
+    const float progress = std::min(static_cast<float>(time) * e.rate, 1.0f);
+    // The default ease without the general switch's jump.
+    const auto ease = static_cast<Ease>(e.ease);
+    const float eased =
+        ease == Ease::OutQuad ? progress * (2 - progress) : ApplyEase(ease, progress);
+    const TweenValue value{{e.from + e.change * eased, 0, 0, 0}};
+    e.invoke(e.setter, value);  // user code: may start tweens (active_ may grow) or kill any
+    if (releases_ != expected || ObjectLife::deaths.load(std::memory_order_relaxed) != deathsSeen_)
+        [[unlikely]] {
+        validate = true;
+        expected = releases_;
+        if (!Alive(index, serial)) {
+            LeaveFastPath(active_[i], slot(index));
+            return;
+        }
+    }
+    if (!done) return;
+    LeaveFastPath(active_[i], slot(index));
+    const uint64_t before = releases_;
+    Finish(index, serial);
+    if (releases_ - before > 1) validate = true;  // its OnComplete released others
+    expected = releases_;
+}
+
 // The fast path: a started root tweener of one loop writing one value through its setter,
 // with no curve and no OnUpdate, runs its frame from its entry in active_ (a dense array in
 // creation order) without reading its slot. Its slot is read again only when a release
 // happened that the tick did not make itself (user code may have killed it), and a change
-// through a handle (Resolve) moves it back to the general path first. A destroyed target is
-// seen through the object's life flag, which the entry points at.
+// through a handle (Resolve) moves it back to the general path first. Targets are checked
+// the same way: only in a tick after some object was destroyed.
 void TweenSystem::Tick(float scaledDelta, float unscaledDelta) {
     {
         Busy busy(*this);
+        clock_[0] += scaledDelta;
+        clock_[1] += unscaledDelta;
         uint64_t expected = releases_;
-        bool validate = releases_ != releasesSeen_;  // kills since the last tick
-        const size_t count = active_.size();         // later ones start moving next tick
+        // Kills or object deaths since the last tick: the fast path checks its slots.
+        bool validate = releases_ != releasesSeen_ ||
+                        ObjectLife::deaths.load(std::memory_order_relaxed) != deathsSeen_;
+        const size_t count = active_.size();  // later ones start moving next tick
         for (size_t i = 0; i < count; ++i) {
             if (active_[i].fast) {
-                RunFast(i, scaledDelta, unscaledDelta, expected, validate);
+                RunFast(i, expected, validate);
                 continue;
             }
             const Entry e = active_[i];
@@ -262,6 +319,7 @@ void TweenSystem::Tick(float scaledDelta, float unscaledDelta) {
         }
     }
     releasesSeen_ = releases_;
+    deathsSeen_ = ObjectLife::deaths.load(std::memory_order_relaxed);
     if (compact_) {
         compact_ = false;
         std::erase_if(active_, [this](const Entry& e) {
@@ -273,27 +331,26 @@ void TweenSystem::Tick(float scaledDelta, float unscaledDelta) {
 bool TweenSystem::Promotable(const Slot& s) {
     return s.kind == Kind::Tweener && s.parent == kNoParent && s.started && !s.paused &&
            s.loops == 1 && !s.useCurve && !s.onUpdate && s.duration > 0 &&
-           s.property == Property::Custom && s.dims == 1 && s.setter.small() && s.calling == 0;
+           s.property == Property::Custom && s.floatValue && s.setter.small() && s.calling == 0;
 }
 
 void TweenSystem::Promote(Entry& e, Slot& s) {
     e.fast = true;
     e.realTime = s.realTime;
-    e.ease = s.ease;
+    e.ease = static_cast<uint8_t>(s.ease);
     e.delay = s.delay;
     e.duration = s.duration;
-    e.elapsed = s.elapsed;
-    e.rate = s.rate;
-    e.from = s.from.v[0];
-    e.to = s.to.v[0];
-    e.life = s.life.get();
+    e.start = clock_[e.realTime] - s.elapsed;
+    e.rate = static_cast<float>(s.rate);
+    e.from = static_cast<float>(s.from.v[0]);
+    e.change = static_cast<float>(s.to.v[0] - s.from.v[0]);
     e.invoke = s.setter.invoker();
     std::memcpy(e.setter, s.setter.storage(), sizeof e.setter);
     s.fast = true;
 }
 
 void TweenSystem::LeaveFastPath(Entry& e, Slot& s) {
-    s.elapsed = e.elapsed;
+    s.elapsed = clock_[e.realTime] - e.start;
     std::memcpy(s.setter.storage(), e.setter, sizeof e.setter);  // with whatever it holds now
     s.fast = false;
     e.fast = false;
@@ -307,48 +364,6 @@ void TweenSystem::Demote(uint32_t index, uint64_t serial) {
         }
     }
     slot(index).fast = false;
-}
-
-// The same steps as AdvanceTweener and Apply take for such a tweener, in the same order and
-// precision, so a tween gives the same values on either path.
-void TweenSystem::RunFast(size_t i, float scaledDelta, float unscaledDelta, uint64_t& expected,
-                          bool& validate) {
-    Entry& e = active_[i];
-    const uint32_t index = e.index;
-    const uint64_t serial = e.serial;
-    if (validate && !Alive(index, serial)) {
-        e.fast = false;  // its slot was freed, or reused
-        return;
-    }
-    if (e.life && !e.life->alive) {  // its target was destroyed: it stops silently
-        LeaveFastPath(e, slot(index));
-        Release(index);
-        ++expected;
-        return;
-    }
-    e.elapsed += e.realTime ? unscaledDelta : scaledDelta;
-    double time = std::max(0.0, e.elapsed - e.delay);
-    const double span = e.duration;
-    const bool done = time + kEpsilon >= span;
-    if (done) time = span;
-    const float progress = static_cast<float>(std::min(time * e.rate, 1.0));
-    const double eased = ApplyEase(e.ease, progress);
-    const TweenValue value{{e.from + (e.to - e.from) * eased, 0, 0, 0}};
-    e.invoke(e.setter, value);  // user code: may start tweens (active_ may grow) or kill any
-    if (releases_ != expected) {
-        validate = true;
-        expected = releases_;
-        if (!Alive(index, serial)) {
-            LeaveFastPath(active_[i], slot(index));
-            return;
-        }
-    }
-    if (!done) return;
-    LeaveFastPath(active_[i], slot(index));
-    const uint64_t before = releases_;
-    Finish(index, serial);
-    if (releases_ - before > 1) validate = true;  // its OnComplete released others
-    expected = releases_;
 }
 
 // ---- Kill ----

@@ -302,15 +302,16 @@ void TweenSystem::Tick(float scaledDelta, float unscaledDelta) {
                 RunFast(i, expected, validate);
                 continue;
             }
-            const Entry e = active_[i];
-            Slot* s = Resolve(e.index, e.serial);
+            const uint32_t index = active_[i].index;
+            const uint64_t serial = active_[i].serial;
+            Slot* s = Resolve(index, serial);
             if (!s || s->parent != kNoParent || s->paused) continue;
             const float delta = s->realTime ? unscaledDelta : scaledDelta;
             if (s->kind == Kind::Sequence) {
-                AdvanceSequence(e.index, e.serial, delta);
+                AdvanceSequence(index, serial, delta);
             } else {
-                AdvanceTweener(e.index, e.serial, delta);
-                if (Alive(e.index, e.serial) && Promotable(*s)) Promote(active_[i], *s);
+                AdvanceTweener(index, serial, delta);
+                if (Alive(index, serial) && Promotable(*s)) Promote(active_[i], *s);
             }
             if (releases_ != expected) {
                 validate = true;
@@ -387,11 +388,11 @@ int TweenSystem::Kill(Object& target) {
     }
     int killed = 0;
     for (size_t i = 0; i < active_.size(); ++i) {
-        const Entry e = active_[i];
-        Slot* s = Peek(e.index, e.serial);
+        const uint32_t index = active_[i].index;
+        Slot* s = Peek(index, active_[i].serial);
         if (!s || s->parent != kNoParent) continue;
-        if (Animates(e.index, &target, partner)) {
-            Release(e.index);
+        if (Animates(index, &target, partner)) {
+            Release(index);
             ++killed;
         }
     }

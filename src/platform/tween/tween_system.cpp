@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/runtime/fast_cast.h"
 #include "platform/runtime/game_object.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/time.h"
@@ -381,9 +382,9 @@ bool TweenSystem::Animates(uint32_t index, const Object* a, const Object* b) {
 
 int TweenSystem::Kill(Object& target) {
     const Object* partner = nullptr;
-    if (auto* go = dynamic_cast<GameObject*>(&target)) {
+    if (auto* go = FastCast<GameObject>(&target)) {
         partner = &go->transform();
-    } else if (auto* t = dynamic_cast<Transform*>(&target)) {
+    } else if (auto* t = FastCast<Transform>(&target)) {
         partner = &t->gameObject();
     }
     int killed = 0;

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "alloc_counter.h"
 #include "platform/engine.h"
 
 namespace {
@@ -19,8 +20,10 @@ void BM_Frame_EmptyUpdate1000(benchmark::State& state) {
     for (int i = 0; i < 1000; ++i)
         GameObject::Create("o").AddComponent<EmptyUpdate>();
     runtime.Step(1.0f / 60);  // run the Starts
+    const bench::AllocationMeter allocations;
     for (auto _ : state)
         runtime.Step(1.0f / 60);
+    allocations.Report(state);
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_Frame_EmptyUpdate1000);

@@ -4,15 +4,8 @@
 // after the first opening.
 #include <benchmark/benchmark.h>
 
-#include "core/player_pref_manager.h"
-#include "platform/engine.h"
-#include "platform/runtime/headless_driver.h"
-#include "platform/services/services.h"
-#include "platform/store/memory_key_value_store.h"
-#include "platform/store/prefs.h"
-#include "scenes/scene_registry.h"
-#include "services/ads_manager.h"
-#include "services/global_data_manager.h"
+#include "alloc_counter.h"
+#include "level_scene.h"
 #include "ui/canvas_manager.h"
 
 namespace {
@@ -22,30 +15,15 @@ using namespace engine;
 // A level scene with its collection shop open, as the benchmarks below find it.
 class OpenShop {
   public:
-    OpenShop() : driver_(runtime_, 60) {
-        Prefs::SetStore(&store_);
-        Services::Get().InstallLocal({});
-        scenes::RegisterScenes(runtime_);
-        GameObject& keep = GameObject::Create("Services");
-        keep.AddComponent<AdsManager>();
-        keep.AddComponent<GlobalDataManager>().SetIsTestGame(true);
-        PlayerPrefManager::SetTutorialControlCompleted(true);
-        PlayerPrefManager::SetTutorialHybridCompleted(true);
-        PlayerPrefManager::SetTutorialZooCompleted(true);
-        PlayerPrefManager::SetLevelID(1);
-        runtime_.LoadSceneNow(3);
-        driver_.RunFrames(3);
+    OpenShop() {
         CanvasManager::Instance()->ShowHybridshopPanel(true);
-        driver_.RunFrames(2);
+        scene_.Frames(2);
     }
-    ~OpenShop() { Prefs::SetStore(nullptr); }
     CanvasManager& canvas() { return *CanvasManager::Instance(); }
-    void Frame() { driver_.RunFrames(1); }
+    void Frame() { scene_.Frames(1); }
 
   private:
-    Runtime runtime_;
-    HeadlessDriver driver_;
-    MemoryKeyValueStore store_;
+    bench::LevelScene scene_;
 };
 
 // Two frames of the scene with the shop open: the baseline of the switch below.
@@ -57,6 +35,18 @@ void BM_Shop_TwoFrames(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Shop_TwoFrames)->Unit(benchmark::kMicrosecond);
+
+// One steady frame of the scene with the shop open.
+void BM_Shop_Frame(benchmark::State& state) {
+    OpenShop shop;
+    for (int i = 0; i < 120; ++i)
+        shop.Frame();  // the opening's own work (tweens, delayed calls) is over
+    const bench::AllocationMeter allocations;
+    for (auto _ : state)
+        shop.Frame();
+    allocations.Report(state);
+}
+BENCHMARK(BM_Shop_Frame)->Unit(benchmark::kMicrosecond);
 
 // To the hybrids and back, each switch followed by its frame.
 void BM_Shop_SwitchTabs(benchmark::State& state) {

@@ -21,17 +21,35 @@
 
 namespace engine {
 
+// Which clock a wait on time counts on.
+enum class WaitClock : uint8_t {
+    None,      // not a wait on time: asked Ready() every frame
+    Scaled,    // game time (scaled frame deltas)
+    Unscaled,  // real time (unscaled frame deltas)
+};
+
 // What a suspended routine waits for. Lives in the coroutine frame while it waits.
 class RoutineWait {
   public:
     virtual ~RoutineWait() = default;
-    // Asked once per frame; true resumes the routine.
-    virtual bool Ready() = 0;
+    // Asked once per frame from the frame after the wait began; true resumes the routine.
+    // Waits on a clock are not asked: the scheduler keeps them in a timer queue by due time
+    // and resumes them on the first frame after the one they began in at which their clock
+    // has moved on by `seconds()`, so a waiting routine costs nothing until it is due.
+    virtual bool Ready() { return false; }
+    WaitClock clock() const { return clock_; }
+    double seconds() const { return seconds_; }
 
   protected:
+    RoutineWait() = default;
+    RoutineWait(WaitClock clock, double seconds) : clock_(clock), seconds_(seconds) {}
     int64_t startFrame_ = 0;
     void MarkStart();
     bool SameFrame() const;
+
+  private:
+    WaitClock clock_ = WaitClock::None;
+    double seconds_ = 0;
 };
 
 class Routine {
@@ -104,6 +122,8 @@ class Routine {
 template <class Derived>
 class RoutineAwaiter : public RoutineWait {
   public:
+    using RoutineWait::RoutineWait;
+
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) noexcept {
         MarkStart();
@@ -115,23 +135,13 @@ class RoutineAwaiter : public RoutineWait {
 // Game time: accumulates scaled frame deltas, so it stands still at time scale 0.
 class WaitForSeconds final : public RoutineAwaiter<WaitForSeconds> {
   public:
-    explicit WaitForSeconds(float seconds) : seconds_(seconds) {}
-    bool Ready() override;
-
-  private:
-    float seconds_;
-    double elapsed_ = 0;
+    explicit WaitForSeconds(float seconds) : RoutineAwaiter(WaitClock::Scaled, seconds) {}
 };
 
 // Real time: unscaled frame deltas.
 class WaitForSecondsRealtime final : public RoutineAwaiter<WaitForSecondsRealtime> {
   public:
-    explicit WaitForSecondsRealtime(float seconds) : seconds_(seconds) {}
-    bool Ready() override;
-
-  private:
-    float seconds_;
-    double elapsed_ = 0;
+    explicit WaitForSecondsRealtime(float seconds) : RoutineAwaiter(WaitClock::Unscaled, seconds) {}
 };
 
 class NextFrame final : public RoutineAwaiter<NextFrame> {

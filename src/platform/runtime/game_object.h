@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/fast_cast.h"
 #include "platform/runtime/object.h"
 #include "platform/runtime/transform.h"
 
@@ -49,6 +50,10 @@ class GameObject final : public Object {
     T* GetComponent() const;
     template <class T>
     std::vector<T*> GetComponents() const;
+    // Calls visit(T*) for each component that is a T, in order, without building a list.
+    // Components added by visit are visited too; visit must not remove any.
+    template <class T, class Visit>
+    void ForEachComponent(Visit&& visit) const;
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
@@ -90,7 +95,7 @@ T& GameObject::AddComponent(Args&&... args) {
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = FastCast<T>(c.get())) return t;
     }
     return nullptr;
 }
@@ -98,10 +103,15 @@ T* GameObject::GetComponent() const {
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
-    for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    }
+    ForEachComponent<T>([&](T* t) { out.push_back(t); });
     return out;
+}
+
+template <class T, class Visit>
+void GameObject::ForEachComponent(Visit&& visit) const {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        if (auto* t = FastCast<T>(components_[i].get())) visit(t);
+    }
 }
 
 template <class T>
@@ -118,8 +128,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     if (!includeInactive && !activeInHierarchy_) return out;
-    for (T* t : GetComponents<T>())
-        out.push_back(t);
+    ForEachComponent<T>([&](T* t) { out.push_back(t); });
     for (Transform* child : transform_->children()) {
         for (T* t : child->gameObject().GetComponentsInChildren<T>(includeInactive)) {
             out.push_back(t);

@@ -2,6 +2,7 @@
 // Ref<T> is a weak reference: it reads null once its target is destroyed and never dangles.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -11,12 +12,18 @@ namespace engine {
 // Shared between an object and every Ref to it; outlives the object.
 struct ObjectLife {
     bool alive = true;
+    // Objects destroyed so far in the process: lets a hot loop that caches objects notice
+    // that one may have died without checking each of them every time.
+    static inline std::atomic<uint64_t> deaths{0};
 };
 
 class Object {
   public:
     Object() : life_(std::make_shared<ObjectLife>()) {}
-    virtual ~Object() { life_->alive = false; }
+    virtual ~Object() {
+        life_->alive = false;
+        ObjectLife::deaths.fetch_add(1, std::memory_order_relaxed);
+    }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 

@@ -50,9 +50,15 @@ Transform* Transform::GetChild(int index) const {
 
 int Transform::GetSiblingIndex() const {
     if (!parent_) {
-        const auto roots = gameObject().runtime_->roots();
-        auto it = std::find(roots.begin(), roots.end(), this);
-        return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
+        // The place in roots(), read without copying them: scene roots, then kept ones.
+        const Runtime& runtime = *gameObject().runtime_;
+        const auto& scene = runtime.sceneRoots_;
+        if (auto it = std::find(scene.begin(), scene.end(), this); it != scene.end()) {
+            return static_cast<int>(it - scene.begin());
+        }
+        const auto& kept = runtime.keptRoots_;
+        auto it = std::find(kept.begin(), kept.end(), this);
+        return it == kept.end() ? 0 : static_cast<int>(scene.size() + (it - kept.begin()));
     }
     auto& siblings = parent_->children_;
     return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());

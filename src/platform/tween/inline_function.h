@@ -43,6 +43,7 @@ class InlineFunction<R(Args...), Capacity> {
                 return (*static_cast<Fn*>(p))(std::forward<Args>(args)...);
             };
             destroy_ = [](void* p) { static_cast<Fn*>(p)->~Fn(); };
+            small_ = sizeof(Fn) <= kSmall && std::is_trivially_copyable_v<Fn>;
         } else {
             Fn* heap = new Fn(std::forward<F>(f));
             ::new (static_cast<void*>(buffer_)) Fn*(heap);
@@ -59,11 +60,20 @@ class InlineFunction<R(Args...), Capacity> {
         auto destroy = destroy_;
         destroy_ = nullptr;
         invoke_ = nullptr;
+        small_ = false;
         destroy(buffer_);
     }
 
     explicit operator bool() const { return invoke_ != nullptr; }
     R operator()(Args... args) { return invoke_(buffer_, std::forward<Args>(args)...); }
+
+    // A callable of at most kSmall bytes that is trivially copyable may be copied out as bytes
+    // and called on the copy (a hot loop keeps it beside its own data), and copied back.
+    static constexpr std::size_t kSmall = 8;
+    using Invoker = R (*)(void*, Args...);
+    bool small() const { return small_; }
+    Invoker invoker() const { return invoke_; }
+    void* storage() { return buffer_; }
 
   private:
     template <class T>
@@ -74,6 +84,7 @@ class InlineFunction<R(Args...), Capacity> {
     alignas(kAlign) unsigned char buffer_[Capacity];
     R (*invoke_)(void*, Args...) = nullptr;
     void (*destroy_)(void*) = nullptr;
+    bool small_ = false;
 };
 
 }  // namespace engine

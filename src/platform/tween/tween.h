@@ -149,7 +149,10 @@ class TweenControls {
         if (auto* s = slot()) s->paused = false;
     }
     // Not yet ended nor killed (nor its target destroyed).
-    bool IsActive() const { return slot() != nullptr; }
+    bool IsActive() const {
+        auto* sys = system();
+        return sys && serial_ && sys->Peek(index_, serial_) != nullptr;
+    }
     // Active, past its delay and not paused.
     bool IsPlaying() const {
         auto* sys = system();
@@ -300,6 +303,7 @@ Tween Tween::To(Getter&& getter, Setter&& setter, tween_detail::ValueOf<Getter> 
     tween_detail::Slot& s = created.slot;
     s.property = tween_detail::Property::Custom;
     s.dims = tween_detail::kDims<T>;
+    s.floatValue = std::is_same_v<T, float>;
     tween_detail::SetDuration(s, duration);
     s.to = tween_detail::Pack(to);
     s.getter.emplace([get = std::forward<Getter>(getter)]() mutable {

@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
+#include "platform/runtime/fast_cast.h"
 #include "platform/runtime/game_object.h"
 #include "platform/runtime/log.h"
 #include "platform/runtime/time.h"
@@ -100,11 +102,21 @@ TweenSystem::Created TweenSystem::Create(Kind kind, bool root) {
     s.serial = NextSerial();
     s.state = State::Active;
     s.kind = kind;
-    if (root) active_.push_back({index, s.serial});
+    if (root) {
+        Entry& e = active_.emplace_back();
+        e.index = index;
+        e.serial = s.serial;
+    }
     return {index, s};
 }
 
 TweenSystem::Slot* TweenSystem::Resolve(uint32_t index, uint64_t serial) {
+    Slot* s = Peek(index, serial);
+    if (s && s->fast) Demote(index, serial);  // a change the fast path would not see
+    return s;
+}
+
+TweenSystem::Slot* TweenSystem::Peek(uint32_t index, uint64_t serial) {
     if (index >= slotCount()) return nullptr;
     Slot& s = slot(index);
     if (s.serial != serial || s.state != State::Active) return nullptr;
@@ -128,6 +140,7 @@ void TweenSystem::Release(uint32_t index) {
     Slot& s = slot(index);
     if (s.state != State::Active) return;
     s.state = State::Killed;
+    ++releases_;
     compact_ = true;
     if (s.kind == Kind::Sequence) {
         for (const SequenceChild& c : s.children) {
@@ -162,6 +175,8 @@ void TweenSystem::Free(uint32_t index) {
     s.realTime = false;
     s.started = false;
     s.paused = false;
+    s.fast = false;
+    s.floatValue = false;
     s.calling = 0;
     s.parent = kNoParent;
     s.loops = 1;
@@ -219,28 +234,138 @@ bool TweenSystem::CanReplaceCallback(const Slot& s, uint8_t bit) const {
 
 // ---- Frame ----
 
+// The same steps as AdvanceTweener and Apply take for such a tweener, in float where they
+// take double (a float tween's values agree to float precision).
+[[gnu::always_inline]] inline void TweenSystem::RunFast(size_t i, uint64_t& expected,
+                                                        bool& validate) {
+    Entry& e = active_[i];
+    const uint32_t index = e.index;
+    const uint64_t serial = e.serial;
+    if (validate) [[unlikely]] {
+        if (!Alive(index, serial)) {
+            e.fast = false;  // its slot was freed, or reused
+            return;
+        }
+        const Slot& s = slot(index);
+        if (s.life && !s.life->alive) {  // its target was destroyed: it stops silently
+            LeaveFastPath(e, slot(index));
+            Release(index);
+            ++expected;
+            return;
+        }
+    }
+    double time = std::max(0.0, (clock_[e.realTime] - e.start) - e.delay);
+    const double span = e.duration;
+    const bool done = time + kEpsilon >= span;
+    if (done) time = span;
+    const float progress = std::min(static_cast<float>(time) * e.rate, 1.0f);
+    // The default ease without the general switch's jump.
+    const auto ease = static_cast<Ease>(e.ease);
+    const float eased =
+        ease == Ease::OutQuad ? progress * (2 - progress) : ApplyEase(ease, progress);
+    const TweenValue value{{e.from + e.change * eased, 0, 0, 0}};
+    e.invoke(e.setter, value);  // user code: may start tweens (active_ may grow) or kill any
+    if (releases_ != expected || ObjectLife::deaths.load(std::memory_order_relaxed) != deathsSeen_)
+        [[unlikely]] {
+        validate = true;
+        expected = releases_;
+        if (!Alive(index, serial)) {
+            LeaveFastPath(active_[i], slot(index));
+            return;
+        }
+    }
+    if (!done) return;
+    LeaveFastPath(active_[i], slot(index));
+    const uint64_t before = releases_;
+    Finish(index, serial);
+    if (releases_ - before > 1) validate = true;  // its OnComplete released others
+    expected = releases_;
+}
+
+// The fast path: a started root tweener of one loop writing one value through its setter,
+// with no curve and no OnUpdate, runs its frame from its entry in active_ (a dense array in
+// creation order) without reading its slot. Its slot is read again only when a release
+// happened that the tick did not make itself (user code may have killed it), and a change
+// through a handle (Resolve) moves it back to the general path first. Targets are checked
+// the same way: only in a tick after some object was destroyed.
 void TweenSystem::Tick(float scaledDelta, float unscaledDelta) {
     {
         Busy busy(*this);
+        clock_[0] += scaledDelta;
+        clock_[1] += unscaledDelta;
+        uint64_t expected = releases_;
+        // Kills or object deaths since the last tick: the fast path checks its slots.
+        bool validate = releases_ != releasesSeen_ ||
+                        ObjectLife::deaths.load(std::memory_order_relaxed) != deathsSeen_;
         const size_t count = active_.size();  // later ones start moving next tick
         for (size_t i = 0; i < count; ++i) {
-            const Entry e = active_[i];
-            Slot* s = Resolve(e.index, e.serial);
+            if (active_[i].fast) {
+                RunFast(i, expected, validate);
+                continue;
+            }
+            const uint32_t index = active_[i].index;
+            const uint64_t serial = active_[i].serial;
+            Slot* s = Resolve(index, serial);
             if (!s || s->parent != kNoParent || s->paused) continue;
             const float delta = s->realTime ? unscaledDelta : scaledDelta;
             if (s->kind == Kind::Sequence) {
-                AdvanceSequence(e.index, e.serial, delta);
+                AdvanceSequence(index, serial, delta);
             } else {
-                AdvanceTweener(e.index, e.serial, delta);
+                AdvanceTweener(index, serial, delta);
+                if (Alive(index, serial) && Promotable(*s)) Promote(active_[i], *s);
+            }
+            if (releases_ != expected) {
+                validate = true;
+                expected = releases_;
             }
         }
     }
+    releasesSeen_ = releases_;
+    deathsSeen_ = ObjectLife::deaths.load(std::memory_order_relaxed);
     if (compact_) {
         compact_ = false;
         std::erase_if(active_, [this](const Entry& e) {
             return !Alive(e.index, e.serial) || slot(e.index).parent != kNoParent;
         });
     }
+}
+
+bool TweenSystem::Promotable(const Slot& s) {
+    return s.kind == Kind::Tweener && s.parent == kNoParent && s.started && !s.paused &&
+           s.loops == 1 && !s.useCurve && !s.onUpdate && s.duration > 0 &&
+           s.property == Property::Custom && s.floatValue && s.setter.small() && s.calling == 0;
+}
+
+void TweenSystem::Promote(Entry& e, Slot& s) {
+    e.fast = true;
+    e.realTime = s.realTime;
+    e.ease = static_cast<uint8_t>(s.ease);
+    e.delay = s.delay;
+    e.duration = s.duration;
+    e.start = clock_[e.realTime] - s.elapsed;
+    e.rate = static_cast<float>(s.rate);
+    e.from = static_cast<float>(s.from.v[0]);
+    e.change = static_cast<float>(s.to.v[0] - s.from.v[0]);
+    e.invoke = s.setter.invoker();
+    std::memcpy(e.setter, s.setter.storage(), sizeof e.setter);
+    s.fast = true;
+}
+
+void TweenSystem::LeaveFastPath(Entry& e, Slot& s) {
+    s.elapsed = clock_[e.realTime] - e.start;
+    std::memcpy(s.setter.storage(), e.setter, sizeof e.setter);  // with whatever it holds now
+    s.fast = false;
+    e.fast = false;
+}
+
+void TweenSystem::Demote(uint32_t index, uint64_t serial) {
+    for (Entry& e : active_) {
+        if (e.fast && e.index == index && e.serial == serial) {
+            LeaveFastPath(e, slot(index));
+            return;
+        }
+    }
+    slot(index).fast = false;
 }
 
 // ---- Kill ----
@@ -257,18 +382,18 @@ bool TweenSystem::Animates(uint32_t index, const Object* a, const Object* b) {
 
 int TweenSystem::Kill(Object& target) {
     const Object* partner = nullptr;
-    if (auto* go = dynamic_cast<GameObject*>(&target)) {
+    if (auto* go = FastCast<GameObject>(&target)) {
         partner = &go->transform();
-    } else if (auto* t = dynamic_cast<Transform*>(&target)) {
+    } else if (auto* t = FastCast<Transform>(&target)) {
         partner = &t->gameObject();
     }
     int killed = 0;
     for (size_t i = 0; i < active_.size(); ++i) {
-        const Entry e = active_[i];
-        Slot* s = Resolve(e.index, e.serial);
+        const uint32_t index = active_[i].index;
+        Slot* s = Peek(index, active_[i].serial);
         if (!s || s->parent != kNoParent) continue;
-        if (Animates(e.index, &target, partner)) {
-            Release(e.index);
+        if (Animates(index, &target, partner)) {
+            Release(index);
             ++killed;
         }
     }
@@ -276,7 +401,7 @@ int TweenSystem::Kill(Object& target) {
 }
 
 void TweenSystem::Kill(uint32_t index, uint64_t serial, bool complete) {
-    Slot* s = Resolve(index, serial);
+    Slot* s = complete ? Resolve(index, serial) : Peek(index, serial);
     if (!s) return;
     if (!complete || s->parent != kNoParent) {
         Release(index);
@@ -297,7 +422,7 @@ void TweenSystem::Kill(uint32_t index, uint64_t serial, bool complete) {
 }
 
 bool TweenSystem::IsPlaying(uint32_t index, uint64_t serial) {
-    Slot* s = Resolve(index, serial);
+    Slot* s = Peek(index, serial);
     if (!s || !s->started) return false;
     if (s->parent != kNoParent) {
         Slot& seq = slot(s->parent);

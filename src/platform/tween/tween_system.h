@@ -88,7 +88,9 @@ struct Slot {
     bool realTime = false;
     bool started = false;
     bool paused = false;
-    uint8_t calling = 0;  // CallbackBit of callbacks under way
+    bool fast = false;        // its frame runs on the fast path: its elapsed time is in the entry
+    bool floatValue = false;  // a getter/setter tween of a float
+    uint8_t calling = 0;      // CallbackBit of callbacks under way
     uint32_t parent = kNoParent;
     int loops = 1;  // -1: endless
     float delay = 0;
@@ -155,8 +157,11 @@ class TweenSystem final : public RuntimeSystem {
         Slot& slot;
     };
     Created Create(tween_detail::Kind kind, bool root);
-    // The live slot, or null. A slot whose target was destroyed is released here.
+    // The live slot, or null, for a change made through a handle. A slot whose target was
+    // destroyed is released here.
     Slot* Resolve(uint32_t index, uint64_t serial);
+    // The same for reading only.
+    Slot* Peek(uint32_t index, uint64_t serial);
     void Kill(uint32_t index, uint64_t serial, bool complete);
     bool IsPlaying(uint32_t index, uint64_t serial);
     // False (with an error in the log) when the slot's timing can no longer change.
@@ -168,13 +173,32 @@ class TweenSystem final : public RuntimeSystem {
     void AppendInterval(uint32_t seqIndex, uint64_t seqSerial, float seconds);
 
   private:
+    using Setter = InlineFunction<void(const tween_detail::TweenValue&)>;
     static constexpr uint32_t kChunkShift = 8;
     static constexpr uint32_t kChunkSize = 1u << kChunkShift;
 
+    // One cache line. A running float tweener on the fast path keeps here what its frame
+    // reads, so the frame does not go through its slot (see Tick).
     struct Entry {
-        uint32_t index;
-        uint64_t serial;
+        uint64_t serial = 0;
+        // Clock time at which its elapsed time was 0: while on the fast path its elapsed
+        // time is the clock's time since then, so its frame writes nothing here.
+        double start = 0;
+        float delay = 0;
+        float duration = 0;
+        float rate = 0;
+        float from = 0;
+        float change = 0;  // end - start
+        uint32_t index = 0;
+        bool fast = false;
+        bool realTime = false;
+        uint8_t ease = 0;
+        // A copy of the slot's setter (small and trivially copyable), called instead of it
+        // and copied back when the tweener leaves the fast path.
+        Setter::Invoker invoke = nullptr;
+        alignas(8) unsigned char setter[Setter::kSmall] = {};
     };
+    static_assert(sizeof(Entry) <= 64);
     // Holds off freeing while user code (callbacks, getters, setters) may be running.
     struct Busy {
         explicit Busy(TweenSystem& s) : system(s) { ++system.depth_; }
@@ -190,6 +214,14 @@ class TweenSystem final : public RuntimeSystem {
         const Slot& s = slot(index);
         return s.serial == serial && s.state == tween_detail::State::Active;
     }
+    // Whether the slot's frame can run on the fast path, and moving it there and back.
+    static bool Promotable(const Slot& s);
+    void Promote(Entry& e, Slot& s);
+    void Demote(uint32_t index, uint64_t serial);
+    void LeaveFastPath(Entry& e, Slot& s);
+    // One frame of a fast-path tweener; `expected` counts the releases the tick knows of, and
+    // `validate` turns on once user code may have released others.
+    void RunFast(size_t i, uint64_t& expected, bool& validate);
     void Grow();
     void Release(uint32_t index);
     void Free(uint32_t index);
@@ -220,7 +252,11 @@ class TweenSystem final : public RuntimeSystem {
     std::vector<uint32_t> pending_;  // killed while busy; freed when it ends
     std::vector<uint32_t> freeing_;  // scratch for FlushReleases
     int depth_ = 0;
-    bool compact_ = false;  // active_ holds entries that ended or went into a sequence
+    uint64_t releases_ = 0;      // slots released so far; a change means entries may be dead
+    uint64_t releasesSeen_ = 0;  // releases_ at the end of the last tick
+    uint64_t deathsSeen_ = 0;    // ObjectLife::deaths then
+    double clock_[2] = {0, 0};   // scaled and real time, summed over the ticks
+    bool compact_ = false;       // active_ holds entries that ended or went into a sequence
 };
 
 }  // namespace engine

@@ -33,7 +33,7 @@ float Canvas::scaleFactor() const {
 }
 
 int32_t Canvas::renderOrder() const {
-    const auto sorted = CanvasSystem::current().SortedCanvases();
+    const auto& sorted = CanvasSystem::current().SortedCanvases();
     const auto it = std::find(sorted.begin(), sorted.end(), this);
     return it == sorted.end() ? -1 : static_cast<int32_t>(it - sorted.begin());
 }

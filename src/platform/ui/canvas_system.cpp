@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/runtime/fast_cast.h"
 #include "platform/runtime/game_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -35,20 +36,23 @@ struct Node {
     Rect rect;
     float alpha = 1;
     bool blocksRaycasts = true;
+    bool layoutOnly = false;  // a layout pass: only rect is worked out
 };
 
 Node Descend(const Node& parent, const Transform& t, const Canvas* rootCanvas) {
     Node n;
     n.object = &t.gameObject();
-    n.rectTransform = dynamic_cast<const RectTransform*>(&t);
+    n.rectTransform = FastCast<const RectTransform>(&t);
     if (n.rectTransform) {
         n.rect = RectTransformLayout::Place(*n.rectTransform, parent.rect, rootCanvas);
     }
+    n.layoutOnly = parent.layoutOnly;
+    if (n.layoutOnly) return n;
     n.toScreen = parent.toScreen * ui_geometry::LocalMatrix(t);
     n.alpha = parent.alpha;
     n.blocksRaycasts = parent.blocksRaycasts;
-    for (const CanvasGroup* g : n.object->GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
+    n.object->ForEachComponent<CanvasGroup>([&](const CanvasGroup* g) {
+        if (!g->enabled()) return;
         if (g->ignoreParentGroups()) {
             n.alpha = g->alpha();
             n.blocksRaycasts = g->blocksRaycasts();
@@ -56,7 +60,7 @@ Node Descend(const Node& parent, const Transform& t, const Canvas* rootCanvas) {
             n.alpha *= g->alpha();
             n.blocksRaycasts = n.blocksRaycasts && g->blocksRaycasts();
         }
-    }
+    });
     return n;
 }
 
@@ -80,22 +84,23 @@ void WalkBelow(const Node& node, const Transform& t, Visit& visit) {
 
 // Visits the canvas's layer in draw order (pre-order: parents before children, siblings in
 // order), skipping inactive subtrees and nested layers.
+// A nested layer inherits the placement and groups of the canvases above it: places `node`
+// from the root canvas down to `t`. False while `t` is above the root canvas.
+bool PlaceDown(const Transform* t, const Canvas* root, Node& node) {
+    if (!t) return false;
+    const bool belowRoot = PlaceDown(t->parent(), root, node);
+    const bool isRoot = t->gameObject().GetComponent<Canvas>() == root;
+    if (!belowRoot && !isRoot) return false;
+    node = Descend(node, *t, isRoot ? root : nullptr);
+    return true;
+}
+
 template <class Visit>
-void Walk(Canvas& canvas, Visit&& visit) {
-    std::vector<const Transform*> above;
-    for (const Transform* t = canvas.transform().parent(); t; t = t->parent())
-        above.push_back(t);
-    // A nested layer inherits the placement and groups of the canvases above it.
+void Walk(Canvas& canvas, Visit&& visit, bool layoutOnly = false) {
     Node node;
+    node.layoutOnly = layoutOnly;
     const Canvas* root = &canvas.rootCanvas();
-    bool belowRoot = false;
-    for (auto it = above.rbegin(); it != above.rend(); ++it) {
-        const GameObject& go = (*it)->gameObject();
-        const bool isRoot = go.GetComponent<Canvas>() == root;
-        if (!belowRoot && !isRoot) continue;
-        node = Descend(node, **it, isRoot ? root : nullptr);
-        belowRoot = true;
-    }
+    PlaceDown(canvas.transform().parent(), root, node);
     const Node self = Descend(node, canvas.transform(), root == &canvas ? root : nullptr);
     visit(self);
     WalkBelow(self, canvas.transform(), visit);
@@ -108,21 +113,36 @@ bool Degenerate(const Matrix4& m) {
 
 bool HasPointerHandler(const GameObject& go) {
     for (const auto& c : go.components()) {
-        if (dynamic_cast<const IPointerDownHandler*>(c.get()) ||
-            dynamic_cast<const IPointerUpHandler*>(c.get())) {
+        if (FastCast<const IPointerDownHandler>(c.get()) ||
+            FastCast<const IPointerUpHandler>(c.get())) {
             return true;
         }
     }
     return false;
 }
 
-// Sibling indices from the top of the hierarchy: orders canvases of equal sorting order.
-std::vector<int> HierarchyPath(const Transform& t) {
-    std::vector<int> path;
-    for (const Transform* p = &t; p; p = p->parent())
-        path.push_back(p->GetSiblingIndex());
-    std::reverse(path.begin(), path.end());
-    return path;
+int Depth(const Transform* t) {
+    int depth = 0;
+    for (; t->parent(); t = t->parent())
+        ++depth;
+    return depth;
+}
+
+// Hierarchy order (parents before children, siblings in order): orders canvases of equal
+// sorting order, as comparing their paths of sibling indices from the top would.
+bool HierarchyBefore(const Transform* a, const Transform* b) {
+    int da = Depth(a), db = Depth(b);
+    const bool bDeeper = db > da;
+    for (; da > db; --da)
+        a = a->parent();
+    for (; db > da; --db)
+        b = b->parent();
+    if (a == b) return bDeeper;  // one holds the other: the holder comes first
+    while (a->parent() != b->parent()) {
+        a = a->parent();
+        b = b->parent();
+    }
+    return a->GetSiblingIndex() < b->GetSiblingIndex();
 }
 
 Rect FitAspect(const Rect& r, float aspect, Vector2 pivot) {
@@ -155,12 +175,10 @@ void CanvasSystem::Register(Canvas& canvas) {
     }
 }
 
-std::vector<Canvas*> CanvasSystem::SortedCanvases() {
-    struct Entry {
-        Canvas* canvas;
-        std::vector<int> path;
-    };
-    std::vector<Entry> entries;
+const std::vector<Canvas*>& CanvasSystem::SortedCanvases() {
+    // Rebuilt on every call into the same buffer, so a frame's passes allocate nothing.
+    std::vector<Canvas*>& entries = sorted_;
+    entries.clear();
     for (const Ref<Canvas>& ref : canvases_) {
         Canvas* c = ref.get();
         if (!c || !c->enabled() || !Visible(c->gameObject())) continue;
@@ -170,19 +188,21 @@ std::vector<Canvas*> CanvasSystem::SortedCanvases() {
             const auto* above = t->gameObject().GetComponent<Canvas>();
             hidden = above && !above->enabled();
         }
-        if (!hidden) entries.push_back({c, HierarchyPath(c->transform())});
+        if (!hidden) entries.push_back(c);
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.canvas->sortingOrder() != b.canvas->sortingOrder()) {
-            return a.canvas->sortingOrder() < b.canvas->sortingOrder();
-        }
-        return a.path < b.path;
-    });
-    std::vector<Canvas*> out;
-    out.reserve(entries.size());
-    for (const Entry& e : entries)
-        out.push_back(e.canvas);
-    return out;
+    auto before = [](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
+        return HierarchyBefore(&a->transform(), &b->transform());
+    };
+    // Insertion sort: stable, in place (no merge buffer), and there are few canvases.
+    for (size_t i = 1; i < entries.size(); ++i) {
+        Canvas* c = entries[i];
+        size_t j = i;
+        for (; j > 0 && before(c, entries[j - 1]); --j)
+            entries[j] = entries[j - 1];
+        entries[j] = c;
+    }
+    return entries;
 }
 
 UiDrawList CanvasSystem::BuildDrawList() {
@@ -195,17 +215,17 @@ UiDrawList CanvasSystem::BuildDrawList() {
         std::vector<std::pair<const Graphic*, Color>> tints;
         std::vector<float> alphas;  // group alpha per item, applied after the tint
         Walk(*canvas, [&](const Node& n) {
-            for (const Selectable* s : n.object->GetComponents<Selectable>()) {
-                if (!s->isActiveAndEnabled()) continue;
+            n.object->ForEachComponent<Selectable>([&](const Selectable* s) {
+                if (!s->isActiveAndEnabled()) return;
                 if (const Graphic* g = s->targetGraphic()) tints.emplace_back(g, s->currentTint());
-            }
+            });
             if (!n.rectTransform || Degenerate(n.toScreen)) return;
-            for (const Graphic* g : n.object->GetComponents<Graphic>()) {
-                if (!g->isActiveAndEnabled()) continue;
+            n.object->ForEachComponent<Graphic>([&](const Graphic* g) {
+                if (!g->isActiveAndEnabled()) return;
                 UiDrawItem item;
                 item.graphic = g;
                 Rect r = n.rect;
-                if (const auto* image = dynamic_cast<const Image*>(g)) {
+                if (const auto* image = FastCast<const Image>(g)) {
                     item.kind = UiDrawKind::Image;
                     item.sprite = image->sprite();
                     item.imageType = image->type();
@@ -217,12 +237,12 @@ UiDrawList CanvasSystem::BuildDrawList() {
                     if (image->preserveAspect() && image->type() != ImageType::Sliced) {
                         r = FitAspect(r, image->sprite().aspect(), n.rectTransform->pivot());
                     }
-                } else if (const auto* raw = dynamic_cast<const RawImage*>(g)) {
+                } else if (const auto* raw = FastCast<const RawImage>(g)) {
                     item.kind = UiDrawKind::RawImage;
                     item.texture = raw->texture();
                     item.uvRect = raw->uvRect();
-                } else if (const auto* text = dynamic_cast<const Text*>(g)) {
-                    if (text->text().empty()) continue;
+                } else if (const auto* text = FastCast<const Text>(g)) {
+                    if (text->text().empty()) return;
                     item.kind = UiDrawKind::Text;
                     item.text = text->text();
                     item.alignment = text->alignment();
@@ -230,21 +250,21 @@ UiDrawList CanvasSystem::BuildDrawList() {
                     item.wrap = text->wrap();
                     item.outlineColor = text->outlineColor();
                 } else {
-                    continue;  // a graphic kind the renderer does not know
+                    return;  // a graphic kind the renderer does not know
                 }
                 const Vector2 ax(n.toScreen[0]), ay(n.toScreen[1]);
                 item.pixelScale = {glm::length(ax), glm::length(ay)};
                 item.rotation = std::atan2(ax.y, ax.x) * math::kRad2Deg;
                 item.corners = ui_geometry::Corners(n.toScreen, r);
                 item.rect = ui_geometry::Bounds(item.corners);
-                if (const auto* text = dynamic_cast<const Text*>(g)) {
+                if (const auto* text = FastCast<const Text>(g)) {
                     item.fontSize = static_cast<float>(text->fontSize()) * item.pixelScale.y;
                     item.outlineWidth = text->outlineWidth() * item.pixelScale.y;
                 }
                 item.color = g->color();
                 layer.items.push_back(item);
                 alphas.push_back(n.alpha * g->canvasAlpha());
-            }
+            });
         });
         for (size_t i = 0; i < layer.items.size(); ++i) {
             UiDrawItem& item = layer.items[i];
@@ -264,18 +284,15 @@ UiDrawList CanvasSystem::BuildDrawList() {
 }
 
 UiRaycastHit CanvasSystem::Raycast(Vector2 screenPoint) {
-    const std::vector<Canvas*> sorted = SortedCanvases();
+    const std::vector<Canvas*>& sorted = SortedCanvases();
     for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
         UiRaycastHit hit;
         Walk(**it, [&](const Node& n) {
             if (!n.rectTransform || !n.blocksRaycasts) return;
             Graphic* target = nullptr;
-            for (Graphic* g : n.object->GetComponents<Graphic>()) {
-                if (g->isActiveAndEnabled() && g->raycastTarget()) {
-                    target = g;
-                    break;
-                }
-            }
+            n.object->ForEachComponent<Graphic>([&](Graphic* g) {
+                if (!target && g->isActiveAndEnabled() && g->raycastTarget()) target = g;
+            });
             if (!target) return;
             const auto local = ui_geometry::Inverse(n.toScreen, screenPoint);
             if (local && n.rect.Contains(*local)) hit = {n.object, target, *it};  // later on top
@@ -292,12 +309,11 @@ std::vector<UiControlInfo> CanvasSystem::Controls() {
             if (!n.rectTransform) return;
             const Rect bounds = ui_geometry::Bounds(ui_geometry::Corners(n.toScreen, n.rect));
             bool listed = false;
-            for (Selectable* s : n.object->GetComponents<Selectable>()) {
-                if (!s->isActiveAndEnabled()) continue;
+            n.object->ForEachComponent<Selectable>([&](Selectable* s) {
+                if (listed || !s->isActiveAndEnabled()) return;
                 out.push_back({n.object, s, bounds, s->IsInteractable()});
                 listed = true;
-                break;
-            }
+            });
             if (!listed && HasPointerHandler(*n.object)) {
                 out.push_back({n.object, nullptr, bounds, true});
             }
@@ -308,7 +324,8 @@ std::vector<UiControlInfo> CanvasSystem::Controls() {
 
 void CanvasSystem::ForceUpdateCanvases() {
     for (Canvas* canvas : SortedCanvases())
-        Walk(*canvas, [](const Node&) {});
+        Walk(
+            *canvas, [](const Node&) {}, true);
 }
 
 }  // namespace engine

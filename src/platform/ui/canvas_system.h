@@ -44,7 +44,8 @@ class CanvasSystem : public RuntimeSystem {
 
     void Register(Canvas& canvas);
 
-    std::vector<Canvas*> SortedCanvases();
+    // Valid until the next call.
+    const std::vector<Canvas*>& SortedCanvases();
     UiDrawList BuildDrawList();
     // The topmost raycast target at a screen point in pixels: the topmost canvas with one
     // there, and in it the one drawn last. Targets below a CanvasGroup that does not block
@@ -57,6 +58,7 @@ class CanvasSystem : public RuntimeSystem {
 
   private:
     std::vector<Ref<Canvas>> canvases_;
+    std::vector<Canvas*> sorted_;
 };
 
 }  // namespace engine

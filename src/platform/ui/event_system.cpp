@@ -1,5 +1,6 @@
 #include "platform/ui/event_system.h"
 
+#include "platform/runtime/fast_cast.h"
 #include "platform/runtime/game_object.h"
 #include "platform/ui/back_button.h"
 #include "platform/ui/pointer_events.h"
@@ -9,10 +10,11 @@ namespace engine {
 namespace {
 
 Selectable* EnabledControl(const GameObject& go) {
-    for (Selectable* s : go.GetComponents<Selectable>()) {
-        if (s->isActiveAndEnabled()) return s;
-    }
-    return nullptr;
+    Selectable* found = nullptr;
+    go.ForEachComponent<Selectable>([&](Selectable* s) {
+        if (!found && s->isActiveAndEnabled()) found = s;
+    });
+    return found;
 }
 
 Selectable* NearestControl(GameObject* from) {
@@ -26,7 +28,7 @@ template <class Handler>
 std::vector<Ref<Component>> HandlersOn(const GameObject& go) {
     std::vector<Ref<Component>> out;
     for (const auto& c : go.components()) {
-        if (c->isActiveAndEnabled() && dynamic_cast<Handler*>(c.get())) out.emplace_back(c.get());
+        if (c->isActiveAndEnabled() && FastCast<Handler>(c.get())) out.emplace_back(c.get());
     }
     return out;
 }
@@ -53,6 +55,12 @@ void EventSystem::OnInput() {
     const InputState& input = runtime.input();
     CanvasSystem& canvases = runtime.GetSystem<CanvasSystem>();
     canvases.ForceUpdateCanvases();
+    // Without a press or a release nothing here needs the hit test: IsPointerOverUI makes it
+    // when first asked in the frame.
+    if (!input.pointerDown() && !input.pointerUp()) {
+        if (input.backPressed()) PressBack(canvases);
+        return;
+    }
     const Vector2 position = input.pointerPosition();
     const UiRaycastHit hit = canvases.Raycast(position);
     overUi_ = static_cast<bool>(hit);

@@ -32,8 +32,10 @@ class EventSystem : public RuntimeSystem {
     static EventSystem& current();
 
     // Whether the pointer is over an active raycast target. The answer is this frame's hit
-    // test, made before any Update: a button that hides itself when clicked still counts
-    // for the rest of the frame, so a click on the UI is not also a tap on the world.
+    // test: in a frame with a press or a release it is made when input is read, before any
+    // Update, so a button that hides itself when clicked still counts for the rest of the
+    // frame and a click on the UI is not also a tap on the world; in other frames it is made
+    // when first asked, and kept for the rest of the frame.
     static bool IsPointerOverUI();
 
     // The active control (Button, Toggle, or an object with pointer handlers) of that name

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/runtime/fast_cast.h"
 #include "platform/runtime/game_object.h"
 #include "platform/runtime/screen.h"
 #include "platform/ui/canvas.h"
@@ -119,7 +120,7 @@ Rect RectTransform::rect() const {
 }
 
 Rect RectTransform::parentRect() const {
-    const auto* p = dynamic_cast<const RectTransform*>(parent());
+    const auto* p = FastCast<const RectTransform>(parent());
     return p ? p->rect() : Rect{};
 }
 
@@ -169,7 +170,7 @@ void RectTransform::SyncChildren() const {
     struct Walk {
         static void Children(const Transform& t, const Rect& r) {
             for (const Transform* child : t.children()) {
-                if (const auto* rt = dynamic_cast<const RectTransform*>(child)) {
+                if (const auto* rt = FastCast<const RectTransform>(child)) {
                     Children(*rt, rt->PlaceIn(r));
                 } else {
                     Children(*child, Rect{});
@@ -197,7 +198,7 @@ Matrix4 RectTransform::ScreenMatrix(Rect& ownRect) const {
     Rect r{};
     for (size_t i = start + 1; i-- > 0;) {
         const Transform& t = *chain[i];
-        if (const auto* rt = dynamic_cast<const RectTransform*>(&t)) {
+        if (const auto* rt = FastCast<const RectTransform>(&t)) {
             r = (top && i == start) ? rt->PlaceAsRootCanvas(*top) : rt->PlaceIn(r);
         } else {
             r = Rect{};

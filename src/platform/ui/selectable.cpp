@@ -1,5 +1,6 @@
 #include "platform/ui/selectable.h"
 
+#include "platform/runtime/fast_cast.h"
 #include "platform/runtime/game_object.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
@@ -10,8 +11,9 @@ bool Selectable::IsInteractable() const {
     if (!interactable_) return false;
     for (const Transform* t = &transform(); t; t = t->parent()) {
         bool ignoreParents = false;
-        for (const CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        for (const auto& c : t->gameObject().components()) {
+            const auto* g = FastCast<const CanvasGroup>(c.get());
+            if (!g || !g->enabled()) continue;
             if (!g->interactable()) return false;
             ignoreParents = ignoreParents || g->ignoreParentGroups();
         }

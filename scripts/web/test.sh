@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# The browser test: builds the web version (build.sh), installs the test's npm packages once
-# into a cache folder (from tests/web/package-lock.json), then drives the page in headless
-# Chromium (tests/web/browser_test.mjs). Exit code 0 when it passed.
+# The browser test (ctest's browser_web): installs the test's npm packages once into a cache
+# folder (from tests/web/package-lock.json), then drives build-web/ in headless Chromium
+# (tests/web/browser_test.mjs). Exit code 0 when it passed; 77 (skipped) when build-web/ was
+# never built, unless ZF_REQUIRE_WEB is set (./test sets it after building the web version).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
-"$here/build.sh"
+if [[ ! -f "$root/build-web/index.html" ]]; then
+  echo "browser test: no build-web/index.html (./play --web --no-serve builds it)" >&2
+  [[ -n "${ZF_REQUIRE_WEB:-}" ]] && exit 1
+  exit 77
+fi
 
 command -v npm >/dev/null || { echo "browser test: npm is missing (it comes with nodejs)" >&2; exit 2; }
 cache="${ZF_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zoofight}"

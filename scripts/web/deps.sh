@@ -23,7 +23,7 @@ pins=(
 
 jobs="${ZF_WEB_JOBS:-4}"
 cache="${ZF_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zoofight}"
-key="$( (cat "$here/deps.sh" "$here/env.sh"; emcc --version | head -1) | sha256sum | cut -c1-16)"
+key="$( (cat "$here/deps.sh" "$here/env.sh"; emcc --version | sed -n 1p) | sha256sum | cut -c1-16)"
 prefix="$cache/web-deps-$key"
 if [[ -f "$prefix/.complete" ]]; then
   echo "$prefix"

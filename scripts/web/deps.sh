@@ -22,7 +22,7 @@ pins=(
 )
 
 jobs="${ZF_WEB_JOBS:-4}"
-cache="${ZF_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zoofight}"
+cache="${ZF_WEB_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/zoofight}"
 key="$( (cat "$here/deps.sh" "$here/env.sh"; emcc --version | sed -n 1p) | sha256sum | cut -c1-16)"
 prefix="$cache/web-deps-$key"
 if [[ -f "$prefix/.complete" ]]; then
@@ -139,7 +139,10 @@ for d in glm nlohmann fmt CLI; do
 done
 
 touch "$stage/.complete"
-rm -rf "$prefix"
-mv "$stage" "$prefix"
+# Another build may have finished the same folder meanwhile: then it stays, ours goes.
+if ! mv -T "$stage" "$prefix" 2>/dev/null && [[ ! -f "$prefix/.complete" ]]; then
+  rm -rf "$prefix"
+  mv -T "$stage" "$prefix"
+fi
 say "ready in $prefix"
 echo "$prefix"

@@ -13,7 +13,7 @@ if [[ ! -f "$root/build-web/index.html" ]]; then
 fi
 
 command -v npm >/dev/null || { echo "browser test: npm is missing (it comes with nodejs)" >&2; exit 2; }
-cache="${ZF_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zoofight}"
+cache="${ZF_WEB_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/zoofight}"
 key="$(cat "$root/tests/web/package.json" "$root/tests/web/package-lock.json" | sha256sum | cut -c1-16)"
 modules="$cache/web-test-$key"
 if [[ ! -f "$modules/.complete" ]]; then

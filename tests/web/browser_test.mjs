@@ -6,7 +6,8 @@
 //
 // What a player does: loads the page from a local server, waits for the start panel, starts
 // level 0 with a click, plays a few seconds (touch swipes), sees a picture that is not blank;
-// the save survives a reload and a browser closed and opened again on the same profile; a bot
+// the save survives a browser closed and opened again on the same profile; a finger opens the
+// settings and Escape (the back key) closes them; a bot
 // (?autoplay=1) wins level 0 and the won level and coins survive a reload; a window whose
 // storage cannot persist is told so once. Any console error or failed request fails the
 // check it happened in, naming it. ZF_WEB_FPS_OUT=FILE writes the frame rate measured at
@@ -199,7 +200,7 @@ async function main() {
     }
   });
 
-  await check('the save outlives the browser: closed and opened again on its profile', async () => {
+  await check('the save outlives the browser closed and opened again; a tap opens the settings, Escape closes them', async () => {
     const browser = await launch(profile);
     try {
       const page = await open(browser, '?seed=6');
@@ -211,6 +212,15 @@ async function main() {
       };
       expect(JSON.stringify(now) === JSON.stringify(saved),
         `saved ${JSON.stringify(saved)}, found ${JSON.stringify(now)}`);
+      // A finger opens the settings; Escape, the phone's back key, closes them.
+      const at = await pointOf(page, 'BtnStartPanelSetting');
+      await page.touchscreen.tap(at.x, at.y);
+      await waitForControl(page, 'BtnSettingClose', 15);
+      await page.keyboard.press('Escape');
+      await page.waitForFunction(
+        () => !JSON.parse(Module.ccall('zf_state', 'string', [], [])).controls.includes('BtnSettingClose'),
+        { timeout: 15000, polling: 100 },
+      );
       noProblems(page);
     } finally {
       await browser.close();

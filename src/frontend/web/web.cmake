@@ -47,7 +47,7 @@ function(zf_web_page)
   # Settings whose values hold '$' or brackets go through a file, out of the shell's way.
   file(WRITE ${CMAKE_BINARY_DIR}/library_funcs.json "[\"$autoResumeAudioContext\",\"$dynCall\"]")
   file(WRITE ${CMAKE_BINARY_DIR}/exported_functions.json
-       "[\"_main\",\"_zf_state\",\"_zf_pref_int\",\"_zf_control_point\",\"_zf_fps\",\"_zf_focus\",\"_zf_autoplay_done\"]")
+       "[\"_main\",\"_zf_state\",\"_zf_pref_int\",\"_zf_control_point\",\"_zf_fps\",\"_zf_step_ms\",\"_zf_focus\",\"_zf_autoplay_done\"]")
   file(WRITE ${CMAKE_BINARY_DIR}/runtime_methods.json "[\"ccall\",\"cwrap\",\"FS\",\"UTF8ToString\"]")
   set(fonts /usr/share/fonts/truetype/dejavu)
   target_link_options(zoofight PRIVATE

@@ -11,6 +11,8 @@
 //   zf_control_point(name)  {"x":..,"y":..}: the centre of the active control, in CSS pixels
 //                           from the canvas's top left, or null
 //   zf_fps()                frames run in the last whole second
+//   zf_step_ms()            mean milliseconds the game's step took in those frames (the rest of
+//                           a frame is the browser's: compositing, the GPU process)
 //   zf_focus(on)            the page was hidden or shown (the loop stops while it is hidden)
 //   zf_autoplay_done()      1 once the bot of ?autoplay=N has played its levels
 #include <emscripten/emscripten.h>
@@ -44,7 +46,9 @@ struct Page {
     Clock::time_point last;
     Clock::time_point secondStart;
     int framesThisSecond = 0;
+    double stepMsThisSecond = 0;
     int fps = 0;
+    double stepMs = 0;  // mean milliseconds of a frame's step (game and draw calls) last second
     uint64_t syncedCommits = 0;
     std::string reply;  // what the last zf_* call returned, kept alive for the caller
 };
@@ -108,9 +112,13 @@ void Frame() {
     if (!(delta > 0)) delta = 1e-4f;
     runtime.Step(std::min(delta, 1.0f / 3.0f));
     ++page.framesThisSecond;
+    page.stepMsThisSecond +=
+        std::chrono::duration<double, std::milli>(Clock::now() - now).count();
     if (now - page.secondStart >= std::chrono::seconds(1)) {
         page.fps = page.framesThisSecond;
+        page.stepMs = page.stepMsThisSecond / page.framesThisSecond;
         page.framesThisSecond = 0;
+        page.stepMsThisSecond = 0;
         page.secondStart = now;
     }
     SyncSaveWhenChanged();
@@ -141,6 +149,10 @@ EMSCRIPTEN_KEEPALIVE const char* zf_control_point(const char* name) {
 
 EMSCRIPTEN_KEEPALIVE int zf_fps() {
     return g_page ? g_page->fps : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE double zf_step_ms() {
+    return g_page ? g_page->stepMs : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int zf_autoplay_done() {

@@ -164,7 +164,7 @@ async function main() {
   const profile = newProfile();
   let saved = {};
 
-  await check('a click starts level 0, the game plays and the picture is not blank', async () => {
+  await check('a click starts level 0 and the sound, the game plays, the picture is not blank', async () => {
     const browser = await launch(profile);
     try {
       const page = await open(browser, '?seed=5');
@@ -176,13 +176,18 @@ async function main() {
         { timeout: 15000, polling: 100 },
       );
       expect((await pref(page, 'NUM_OF_PLAY_LEVEL_KEY_00KEY')) === 1, 'no attempt at level 0 was saved');
+      // Sound: SDL's Web Audio output is open and, after the click, playing.
+      const audio = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext
+        ? Module.SDL2.audioContext.state : 'no audio output');
+      expect(audio === 'running', `sound after the first click: ${audio}`);
       for (let i = 0; i < 4; i++) {
         await swipeUp(page);
         await new Promise((ok) => setTimeout(ok, 700));
       }
       const fps = await call(page, 'zf_fps', ['number'], []);
+      const stepMs = await call(page, 'zf_step_ms', ['number'], []);
       if (process.env.ZF_WEB_FPS_OUT) writeFileSync(process.env.ZF_WEB_FPS_OUT, `${fps}\n`);
-      console.log(`     ${fps} frames a second at ${width} x ${height}`);
+      console.log(`     ${fps} frames a second at ${width} x ${height} (the game's step ${stepMs.toFixed(1)} ms of each)`);
       expect(fps > 0, 'the game loop does not run');
       const png = await page.screenshot({ type: 'png' });
       if (process.env.ZF_WEB_SHOT) writeFileSync(process.env.ZF_WEB_SHOT, png);

@@ -112,8 +112,7 @@ void Frame() {
     if (!(delta > 0)) delta = 1e-4f;
     runtime.Step(std::min(delta, 1.0f / 3.0f));
     ++page.framesThisSecond;
-    page.stepMsThisSecond +=
-        std::chrono::duration<double, std::milli>(Clock::now() - now).count();
+    page.stepMsThisSecond += std::chrono::duration<double, std::milli>(Clock::now() - now).count();
     if (now - page.secondStart >= std::chrono::seconds(1)) {
         page.fps = page.framesThisSecond;
         page.stepMs = page.stepMsThisSecond / page.framesThisSecond;

@@ -16,7 +16,7 @@ import { createRequire } from 'node:module';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { serve } from '../../scripts/web/serve.mjs';
+import { fileFor, serve } from '../../scripts/web/serve.mjs';
 
 const require = createRequire(
   process.env.ZF_WEB_NODE_MODULES ? join(process.env.ZF_WEB_NODE_MODULES, 'x.js') : import.meta.url,
@@ -159,6 +159,14 @@ function newProfile() {
 }
 
 async function main() {
+  await check('the page server serves the build folder and nothing outside it', async () => {
+    expect(fileFor(root, '/') === join(root, 'index.html'), '/ is not index.html');
+    expect(fileFor(root, '/index.wasm?x=1') === join(root, 'index.wasm'), 'a query is not ignored');
+    for (const bad of ['/../CMakeLists.txt', '/%2e%2e/CMakeLists.txt', '/..%2fCMakeLists.txt',
+      '/%00', '/%E0%A4%A', '/missing.js']) {
+      expect(fileFor(root, bad) === null, `${bad} was served`);
+    }
+  });
   server = await serve(root, 0);
   base = `http://127.0.0.1:${server.address().port}/`;
   const profile = newProfile();

@@ -99,7 +99,8 @@ void Frame() {
         page.bot.reset();
     }
     if (!page.session->PerFrame()) {
-        // Only a time limit from the query string (quit-after) ends a page's run.
+        // Nothing the page sets ends a run (no script, no time limit); should the session end
+        // all the same, the loop stops with the save written back.
         emscripten_cancel_main_loop();
         page.session->Finish();
         SyncSaveWhenChanged();
@@ -129,7 +130,8 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* zf_state() {
     if (!g_page) return "null";
-    g_page->reply = app::ScriptRunner::StateLine(g_page->session->runtime()).substr(6);
+    const std::string line = app::ScriptRunner::StateLine(g_page->session->runtime());
+    g_page->reply = line.substr(line.find('{'));  // the JSON after "STATE "
     return g_page->reply.c_str();
 }
 

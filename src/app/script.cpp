@@ -1,6 +1,7 @@
 #include "app/script.h"
 
 #include "app/command_line.h"
+#include "platform/runtime/decimal.h"
 
 #include <fmt/format.h>
 
@@ -27,8 +28,8 @@ bool Number(const std::string& word, double* out) {
         ++begin;
         if (begin != end && *begin == '-') return false;
     }
-    auto [ptr, ec] = std::from_chars(begin, end, *out);
-    return ec == std::errc() && ptr == end && std::isfinite(*out);
+    return engine::ParseDecimal(std::string_view(begin, static_cast<size_t>(end - begin)), out) &&
+           std::isfinite(*out);
 }
 
 bool InViewport(double v) {

@@ -45,6 +45,15 @@ TEST(ViewportTest, WindowPointsMapToGamePixelsFromTheBottomLeft) {
     const Vector2 n = m.NormalizedToGame(0.5f, 1.0f);
     EXPECT_FLOAT_EQ(n.x, 270);
     EXPECT_FLOAT_EQ(n.y, 0);
+    // And back: a control's centre in game pixels is where a click in the window lands on it.
+    for (const Vector2 game : {Vector2{0, 960}, Vector2{270, 480}, Vector2{540, 0}}) {
+        const Vector2 w = m.GameToWindow(game);
+        const Vector2 again = m.WindowToGame(w.x, w.y);
+        EXPECT_FLOAT_EQ(again.x, game.x);
+        EXPECT_FLOAT_EQ(again.y, game.y);
+    }
+    EXPECT_FLOAT_EQ(m.GameToWindow({0, 960}).x, 90);
+    EXPECT_FLOAT_EQ(m.GameToWindow({0, 960}).y, 0);
 }
 
 class InputMapperTest : public ::testing::Test {

@@ -595,13 +595,13 @@ void SceneRenderer::DrawView(const View& view, int width, int height, bool clear
     // particles and see-through meshes back to front.
     opaque_.clear();
     blended_.clear();
-    const int plane = static_cast<int>(engine::PrimitiveType::Plane);
+    constexpr int plane = static_cast<int>(engine::PrimitiveType::Plane);
     for (Item& item : items_) {
         if (!visible(item)) continue;
         item.depth = glm::length(Vector3(item.model[3]) - view.position);
         (item.color.a < 0.999f ? blended_ : opaque_).push_back(&item);
     }
-    std::sort(opaque_.begin(), opaque_.end(), [plane](const Item* a, const Item* b) {
+    std::sort(opaque_.begin(), opaque_.end(), [](const Item* a, const Item* b) {
         const bool pa = a->mesh == plane, pb = b->mesh == plane;
         return pa != pb ? pb : a->depth < b->depth;
     });

@@ -42,6 +42,16 @@ engine::Vector2 ViewportMapping::NormalizedToGame(float nx, float ny) const {
                         ny * static_cast<float>(windowHeight));
 }
 
+engine::Vector2 ViewportMapping::GameToWindow(engine::Vector2 game) const {
+    const float sx =
+        static_cast<float>(std::max(windowWidth, 1)) / static_cast<float>(drawableWidth);
+    const float sy =
+        static_cast<float>(std::max(windowHeight, 1)) / static_cast<float>(drawableHeight);
+    const float px = game.x + static_cast<float>(viewport.x);
+    const float pyFromBottom = game.y + static_cast<float>(viewport.y);
+    return {px * sx, (static_cast<float>(drawableHeight) - pyFromBottom) * sy};
+}
+
 bool ViewportMapping::Contains(engine::Vector2 game) const {
     return game.x >= 0 && game.y >= 0 && game.x <= static_cast<float>(viewport.width) &&
            game.y <= static_cast<float>(viewport.height);

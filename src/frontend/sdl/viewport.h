@@ -27,6 +27,8 @@ struct ViewportMapping {
     engine::Vector2 WindowToGame(float windowX, float windowY) const;
     // The same from 0-1 coordinates across the window (SDL touch events).
     engine::Vector2 NormalizedToGame(float nx, float ny) const;
+    // The inverse of WindowToGame: where a game pixel sits in the window, in points.
+    engine::Vector2 GameToWindow(engine::Vector2 game) const;
     bool Contains(engine::Vector2 game) const;
     engine::Vector2 Clamp(engine::Vector2 game) const;
 };

@@ -1,4 +1,5 @@
 #include "platform/services/ad_options.h"
+#include "platform/runtime/decimal.h"
 
 #include <fmt/format.h>
 #include <charconv>
@@ -71,9 +72,7 @@ bool AdOptions::Parse(std::string_view text, AdOptions* out, std::string* error)
         seen[index] = true;
         const std::string_view value = Trim(item.substr(eq + 1));
         double number = 0;
-        const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
-        if (value.empty() || ec != std::errc() || ptr != value.data() + value.size() ||
-            !std::isfinite(number)) {
+        if (!ParseDecimal(value, &number) || !std::isfinite(number)) {
             return fail(fmt::format("--ads: option '{}': '{}' is not a number", name, value));
         }
         if (number < 0 || number > key->max) {

@@ -119,10 +119,15 @@ void LocalRemoteConfig::JoinWorkers() {
 
 void LocalRemoteConfig::CheckDependencies(std::function<void(DependencyStatus)> onDone) {
     const DependencyStatus status = options_.dependencyStatus;
+#ifdef ZF_NO_THREADS
+    // A build without threads (the browser's) answers at once, on the caller's thread.
+    if (onDone) onDone(status);
+#else
     std::lock_guard lock(workersMutex_);
     workers_.emplace_back([status, done = std::move(onDone)] {
         if (done) done(status);
     });
+#endif
 }
 
 void LocalRemoteConfig::SetDefaultsAsync(ConfigDefaults defaults, std::function<void()> onDone) {

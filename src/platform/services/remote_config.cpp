@@ -1,4 +1,5 @@
 #include "platform/services/remote_config.h"
+#include "platform/runtime/decimal.h"
 
 #include <fmt/format.h>
 #include <algorithm>
@@ -27,9 +28,7 @@ bool ParseInteger(const std::string& s, int64_t* out) {
 }
 
 bool ParseReal(const std::string& s, double* out) {
-    const char* end = s.data() + s.size();
-    auto [ptr, ec] = std::from_chars(s.data(), end, *out);
-    return !s.empty() && ec == std::errc() && ptr == end;
+    return engine::ParseDecimal(s, out);
 }
 
 }  // namespace

@@ -407,15 +407,18 @@ bool BindText(sqlite3_stmt* statement, int index, std::string_view text) {
 
 // Steps a write whose parameters are bound, then resets it. Outside an explicit transaction the
 // statement is its own transaction, committed before the step returns.
+// True when the change was committed.
 template <typename Describe>
-void Commit(sqlite3* db, sqlite3_stmt* statement, bool bound, const std::string& path,
+bool Commit(sqlite3* db, sqlite3_stmt* statement, bool bound, const std::string& path,
             Describe describe) {
-    if (!bound || sqlite3_step(statement) != SQLITE_DONE) {
+    const bool done = bound && sqlite3_step(statement) == SQLITE_DONE;
+    if (!done) {
         Log::Error(fmt::format("KeyValueStore: could not {} in {}: {}", describe(), path,
                                sqlite3_errmsg(db)));
     }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
+    return done;
 }
 
 }  // namespace
@@ -438,27 +441,31 @@ void SqliteKeyValueStore::SetInt(std::string_view key, int32_t value) {
     if (!db_) return;
     const bool bound =
         BindText(upsert_, 1, key) && sqlite3_bind_int(upsert_, 2, value) == SQLITE_OK;
-    Commit(db_, upsert_, bound, path_, [&] { return fmt::format("save \"{}\"", key); });
+    if (Commit(db_, upsert_, bound, path_, [&] { return fmt::format("save \"{}\"", key); }))
+        ++commits_;
 }
 
 void SqliteKeyValueStore::SetString(std::string_view key, std::string_view value) {
     mirror_.SetString(key, value);
     if (!db_) return;
     const bool bound = BindText(upsert_, 1, key) && BindText(upsert_, 2, value);
-    Commit(db_, upsert_, bound, path_, [&] { return fmt::format("save \"{}\"", key); });
+    if (Commit(db_, upsert_, bound, path_, [&] { return fmt::format("save \"{}\"", key); }))
+        ++commits_;
 }
 
 void SqliteKeyValueStore::DeleteKey(std::string_view key) {
     mirror_.DeleteKey(key);
     if (!db_) return;
     const bool bound = BindText(delete_, 1, key);
-    Commit(db_, delete_, bound, path_, [&] { return fmt::format("delete \"{}\"", key); });
+    if (Commit(db_, delete_, bound, path_, [&] { return fmt::format("delete \"{}\"", key); }))
+        ++commits_;
 }
 
 void SqliteKeyValueStore::DeleteAll() {
     mirror_.DeleteAll();
     if (!db_) return;
-    Commit(db_, delete_all_, true, path_, [] { return std::string("delete every key"); });
+    if (Commit(db_, delete_all_, true, path_, [] { return std::string("delete every key"); }))
+        ++commits_;
 }
 
 }  // namespace engine

@@ -50,6 +50,9 @@ class SqliteKeyValueStore final : public KeyValueStore {
     // False when changes reach memory only (the file could not be opened or written).
     bool persistent() const { return db_ != nullptr; }
     const std::string& path() const { return path_; }
+    // Changes committed to the file so far: a front end that must copy the file elsewhere
+    // after each committed write (the browser's) watches it.
+    uint64_t commits() const { return commits_; }
 
   private:
     struct Attempt;
@@ -68,6 +71,7 @@ class SqliteKeyValueStore final : public KeyValueStore {
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* delete_all_ = nullptr;
+    uint64_t commits_ = 0;
 };
 
 }  // namespace engine

@@ -132,6 +132,23 @@ TEST_F(SqliteStoreTest, WritesOneStrictKvTableInWalMode) {
     EXPECT_TRUE(log_.sink().lines().empty());
 }
 
+// The browser copies the file out after each committed change: the count must move with
+// every change that reached the file, and only with those.
+TEST_F(SqliteStoreTest, CommitsCountTheChangesThatReachedTheFile) {
+    SqliteKeyValueStore store(path_);
+    EXPECT_EQ(store.commits(), 0u) << "opening commits nothing the player changed";
+    store.SetInt("coins", 1);
+    store.SetString("name", "n");
+    store.DeleteKey("coins");
+    store.DeleteAll();
+    EXPECT_EQ(store.commits(), 4u);
+
+    SqliteKeyValueStore memoryOnly(dir_.File("missing/save.db"));
+    ASSERT_FALSE(memoryOnly.persistent());
+    memoryOnly.SetInt("coins", 1);
+    EXPECT_EQ(memoryOnly.commits(), 0u);
+}
+
 TEST_F(SqliteStoreTest, ChangesSurviveAKillRightAfterTheCallsReturn) {
     {
         SqliteKeyValueStore store(path_);

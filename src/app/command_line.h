@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/clock.h"
 #include "platform/runtime/log.h"
 
 namespace app {
 
 // How far the local clock may be moved, by --clock-offset or one script `clock` step: about a
 // century either way.
-inline constexpr double kMaxClockOffsetSeconds = 3.2e9;
+inline constexpr double kMaxClockOffsetSeconds = engine::Clock::kMaxOffsetSeconds;
 
 struct Options {
     bool headless = false;

@@ -2,6 +2,7 @@
 
 #include "core/bind.h"
 #include "core/player_pref_manager.h"
+#include "core/saturating.h"
 #include "services/ads_manager.h"
 #include "ui/canvas_manager.h"
 
@@ -37,5 +38,5 @@ void BonusLevelPanelController::PlayBonusLevelSuccess() {
 void BonusLevelPanelController::BtnNoThank_Click() {
     const int32_t n = PlayerPrefManager::LevelID();
     engine::SceneManager::LoadSceneAsync((n + 1) % 36 + 2);
-    PlayerPrefManager::SetLevelID(n + 1);
+    PlayerPrefManager::SetLevelID(Kovex::Base::SaturatingAdd(n, 1));
 }

@@ -7,6 +7,7 @@
 #include "core/bind.h"
 #include "core/log_manager.h"
 #include "core/player_pref_manager.h"
+#include "core/saturating.h"
 #include "panels/tutorial_manager.h"
 #include "platform/tween/tween.h"
 #include "services/ads_manager.h"
@@ -518,7 +519,8 @@ void CanvasManager::ShowWinGamePanel(bool isShow) {
         .OnUpdate([self, spinRef] {
             if (!self || !spinRef) return;
             const int32_t m = SpinMultiplier(spinRef->localEulerAngles().z);
-            self->_earnCoinAdsReward = m * self->_earnCoinReward;
+            self->_earnCoinAdsReward =
+                Kovex::Base::SaturatingAdd(int64_t{m} * self->_earnCoinReward, 0);
             if (self->_txtCoinAdsReward)
                 self->_txtCoinAdsReward->SetText(std::to_string(self->_earnCoinAdsReward));
         });
@@ -586,7 +588,8 @@ void CanvasManager::BtnWinPanel_AdsReward_Click() {
 }
 
 void CanvasManager::PayAndLeave(int32_t coins, engine::Transform* source) {
-    PlayerPrefManager::SetPlayerCoin(PlayerPrefManager::PlayerCoin() + coins);
+    PlayerPrefManager::SetPlayerCoin(
+        Kovex::Base::SaturatingAdd(PlayerPrefManager::PlayerCoin(), coins));
     UpdateCoinUI(PlayerPrefManager::PlayerCoin(), true);
     ShowEffectCoinAnimationReward(source, true);
     StartRoutine(WinPanelLoadNextScene(1));
@@ -603,7 +606,7 @@ void CanvasManager::BtnWinPanel_Collect_Click() {
 engine::Routine CanvasManager::WinPanelLoadNextScene(float time) {
     co_await engine::WaitForSeconds(time);
     const int32_t n = PlayerPrefManager::LevelID();
-    PlayerPrefManager::SetLevelID(n + 1);
+    PlayerPrefManager::SetLevelID(Kovex::Base::SaturatingAdd(n, 1));
     if (n >= 1 && n % 6 != 4) {
         if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial(nullptr);
     }

@@ -8,6 +8,7 @@
 #include "core/log_manager.h"
 #include "core/player_pref_manager.h"
 #include "core/saturating.h"
+#include "panels/bonus_level_panel_controller.h"
 #include "panels/tutorial_manager.h"
 #include "platform/tween/tween.h"
 #include "services/ads_manager.h"
@@ -54,16 +55,20 @@ void CanvasManager::Start() {
     UpdateListItemChar(true);
 
     TutorialManager* tutorial = TutorialManager::Instance();
+    // One overlay at a time: a bonus offer covers the start panel and waits for its own answer,
+    // so a tutorial shade over it would leave the offer's buttons out of reach and the hint
+    // pointing under the offer. The tutorials start on the next start panel instead.
+    const bool offerShown = GetComponentInChildren<BonusLevelPanelController>() != nullptr;
     // The hybrid tutorial pairs the first animal of each row: it waits for a scene where
     // both rows have one, rather than shading the canvas with nothing to tap.
-    if (PlayerPrefManager::TutorialControlCompleted() &&
+    if (!offerShown && PlayerPrefManager::TutorialControlCompleted() &&
         !PlayerPrefManager::TutorialHybridCompleted() && tutorial &&
         tutorial->TutorialHybridStep() == 0 && GetItemCharInHybirdObject(0, 0) &&
         GetItemCharInHybirdObject(1, 0)) {
         tutorial->ShowTutorialHybrid(true);
         tutorial->SHowTutorialHybridClickOpenHybridPanel(true);
     }
-    if (PlayerPrefManager::TutorialHybridCompleted() &&
+    if (!offerShown && PlayerPrefManager::TutorialHybridCompleted() &&
         !PlayerPrefManager::TutorialZooCompleted() && tutorial &&
         tutorial->TutorialZooStep() == 0) {
         tutorial->ShowTutorialZooShop(true);
@@ -169,9 +174,13 @@ void CanvasManager::btnOpenLandIdleScene_Click() {
 void CanvasManager::BtnOpenHybrid_Click() {
     ShowHybridPanel(true);
     TutorialManager* tutorial = TutorialManager::Instance();
+    // One overlay at a time: a bonus offer covers the start panel and waits for its own answer,
+    // so a tutorial shade over it would leave the offer's buttons out of reach and the hint
+    // pointing under the offer. The tutorials start on the next start panel instead.
+    const bool offerShown = GetComponentInChildren<BonusLevelPanelController>() != nullptr;
     // The hybrid tutorial pairs the first animal of each row: it waits for a scene where
     // both rows have one, rather than shading the canvas with nothing to tap.
-    if (PlayerPrefManager::TutorialControlCompleted() &&
+    if (!offerShown && PlayerPrefManager::TutorialControlCompleted() &&
         !PlayerPrefManager::TutorialHybridCompleted() && tutorial &&
         tutorial->TutorialHybridStep() == 0 && GetItemCharInHybirdObject(0, 0) &&
         GetItemCharInHybirdObject(1, 0)) {

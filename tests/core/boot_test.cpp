@@ -14,7 +14,7 @@ using engine::testing::GameWorld;
 // A remote settings service whose dependency check answers when the test says, from a
 // worker thread like the real one.
 class ControlledRemoteConfig final : public engine::RemoteConfig {
-public:
+  public:
     ~ControlledRemoteConfig() override {
         if (worker.joinable()) worker.join();
     }
@@ -45,7 +45,7 @@ public:
 };
 
 class BootTest : public GameWorld {
-protected:
+  protected:
     int Scene() const { return engine::SceneManager::GetActiveScene().buildIndex; }
     void Boot() { runtime().LoadSceneNow(0); }
 };
@@ -96,6 +96,18 @@ TEST_F(BootTest, SavedLevelChoosesTheSceneByTheRepeatingRule) {
     store.SetInt("LEVEL_ID_KEY", 75);
     Boot();
     EXPECT_TRUE(StepUntil([&] { return Scene() == 5; }, 10));
+}
+
+// A level below 0 cannot be a real save: it boots into the first level (scene 2) instead of
+// waiting for ever for scene -3 (-5) or opening the zoo as if it were a level (-1).
+TEST_F(BootTest, ALevelBelowZeroBootsIntoTheFirstLevel) {
+    for (const int32_t stored : {-5, -1, INT32_MIN}) {
+        store.SetInt("CHECK_DATA_VER_KEY", 6);
+        store.SetInt("LEVEL_ID_KEY", stored);
+        Boot();
+        EXPECT_TRUE(StepUntil([&] { return Scene() == 2; }, 10)) << stored;
+        EXPECT_EQ(store.GetInt("LEVEL_ID_KEY", -99), 0) << stored;
+    }
 }
 
 TEST_F(BootTest, ServicesReadyLateKeepTheFullBarUntilTheyAre) {

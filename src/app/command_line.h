@@ -30,6 +30,7 @@ struct Options {
     double quitAfter = 0;  // game-loop seconds; 0 = run until the script ends or the window closes
     std::string screenshotFile;
     bool checkContent = false;
+    double monkey = 0;  // minutes of game loop of random input; 0 = off
     engine::LogLevel logLevel = engine::LogLevel::Info;
 };
 

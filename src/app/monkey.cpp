@@ -43,12 +43,22 @@ int32_t Raw(const MonkeyView& v, const std::string& key, int32_t fallback = 0) {
     return v.save.GetInt(key, fallback);
 }
 
+// Whether the key still holds what the episode's start save put there: a damaged value of a
+// prepared save is the save's, not the game's, until the game writes the key.
+bool AsStarted(const MonkeyView& v, const std::string& key, int32_t value) {
+    for (const auto& [k, stored] : v.start.values) {
+        if (k == key)
+            return std::get_if<int32_t>(&stored) && *std::get_if<int32_t>(&stored) == value;
+    }
+    return false;
+}
+
 // The first of `keys` whose stored value is below `min`, as "KEY = value"; "" when none.
 std::string BelowAny(const MonkeyView& v, const std::vector<std::string>& keys, int32_t min) {
     for (const std::string& key : keys) {
         if (!v.save.HasKey(key)) continue;
         const int32_t value = Raw(v, key);
-        if (value < min) return fmt::format("{} = {}", key, value);
+        if (value < min && !AsStarted(v, key, value)) return fmt::format("{} = {}", key, value);
     }
     return "";
 }
@@ -259,7 +269,7 @@ class Episode {
     }
 
     bool Check(MonkeyResult& result) {
-        const MonkeyView view{*runtime_, engine::Prefs::store(), highestLevel_, unchanged_};
+        const MonkeyView view{*runtime_, engine::Prefs::store(), highestLevel_, unchanged_, save_};
         for (const MonkeyInvariant& inv : invariants_) {
             ++result.checks;
             std::string what = inv.broken(view);
@@ -416,6 +426,13 @@ std::string ReplayCommand(const MonkeyOptions& options, const std::string& dir, 
         dir, seed, ads, extra, GameBinary());
 }
 
+// Episodes of the asked length, shorter in a short run so that it still starts from every
+// save (20 s at least: boot takes a few).
+double EpisodeSeconds(const MonkeyOptions& options, size_t saves) {
+    const double share = options.minutes * 60 / static_cast<double>(std::max<size_t>(saves, 1));
+    return std::min(options.episodeSeconds, std::max(20.0, share));
+}
+
 }  // namespace
 
 const std::vector<MonkeySave>& MonkeySaves() {
@@ -507,7 +524,9 @@ const std::vector<MonkeyInvariant>& MonkeyInvariants() {
          [](const MonkeyView& v) -> std::string {
              const int32_t level = Raw(v, P::LEVEL_ID_KEY);
              const int32_t floor = v.highestLevel / 6 * 6;
-             if (!v.save.HasKey(P::LEVEL_ID_KEY) || level >= floor) return "";
+             if (!v.save.HasKey(P::LEVEL_ID_KEY) || level >= floor ||
+                 AsStarted(v, P::LEVEL_ID_KEY, level))
+                 return "";
              return fmt::format("LEVEL_ID_KEY = {} after level {} was reached", level,
                                 v.highestLevel);
          }},
@@ -561,8 +580,8 @@ MonkeyResult RunMonkey(const MonkeyOptions& options) {
         const uint64_t seed = choices.Next() >> 1;
         const std::string ads = choices.Pick(kAdTempers);
         const std::string dir = fmt::format("{}/episode-{}", work, n + 1);
-        const double seconds = std::min<double>(options.episodeSeconds,
-                                                static_cast<double>(budget - result.frames) / kFps);
+        const double seconds = std::min(EpisodeSeconds(options, saves.size()),
+                                        static_cast<double>(budget - result.frames) / kFps);
         Episode episode(save, invariants, seed, ads, dir, seconds);
         std::string error;
         if (!episode.Run(options, result, &error)) {

@@ -49,6 +49,7 @@ struct MonkeyView {
     const engine::KeyValueStore& save;  // read raw: the game's own readers mend bad values
     int32_t highestLevel;               // the highest LevelID this episode has reached
     double unchangedSeconds;            // game-loop seconds the screen has looked the same
+    const MonkeySave& start;            // the save the episode started from
 };
 
 // One rule of the game; `broken` returns what is wrong, or "" while it holds.
@@ -63,7 +64,7 @@ const std::vector<MonkeyInvariant>& MonkeyInvariants();
 struct MonkeyOptions {
     double minutes = 1;  // of game loop, over all episodes
     uint64_t seed = 1;
-    double episodeSeconds = 180;
+    double episodeSeconds = 180;   // at most; a short run shares its time among the saves
     std::string settingsFile;      // as --settings
     std::string remoteConfigFile;  // as --remote-config
     std::string workDir;           // episode folders go here; empty: a fresh temporary folder

@@ -36,7 +36,7 @@ void BonusLevelPanelController::PlayBonusLevelSuccess() {
 }
 
 void BonusLevelPanelController::BtnNoThank_Click() {
-    const int32_t n = PlayerPrefManager::LevelID();
-    engine::SceneManager::LoadSceneAsync((n + 1) % 36 + 2);
-    PlayerPrefManager::SetLevelID(Kovex::Base::SaturatingAdd(n, 1));
+    const int32_t next = Kovex::Base::SaturatingAdd(PlayerPrefManager::LevelID(), 1);
+    engine::SceneManager::LoadSceneAsync(next % 36 + 2);
+    PlayerPrefManager::SetLevelID(next);
 }

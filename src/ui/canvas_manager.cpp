@@ -615,11 +615,12 @@ void CanvasManager::BtnWinPanel_Collect_Click() {
 engine::Routine CanvasManager::WinPanelLoadNextScene(float time) {
     co_await engine::WaitForSeconds(time);
     const int32_t n = PlayerPrefManager::LevelID();
-    PlayerPrefManager::SetLevelID(Kovex::Base::SaturatingAdd(n, 1));
+    const int32_t next = Kovex::Base::SaturatingAdd(n, 1);
+    PlayerPrefManager::SetLevelID(next);
     if (n >= 1 && n % 6 != 4) {
         if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial(nullptr);
     }
-    engine::SceneManager::LoadSceneAsync((n + 1) % 36 + 2);
+    engine::SceneManager::LoadSceneAsync(next % 36 + 2);
 }
 
 void CanvasManager::BtnWinPanel_AdGetAnimal_Click() {

@@ -93,7 +93,8 @@ TEST(MonkeyTest, TheFirstBrokenInvariantLeavesAScriptThatReplaysIt) {
     EXPECT_EQ(replayed, Rows(r.replayDir + "/save.db"));
 }
 
-// The same seed plays the same: a run's figures are its seed's.
+// The same seed plays the same: a run's figures are its seed's; a short run shares its time
+// among the saves.
 TEST(MonkeyTest, TheSameSeedPlaysTheSameEpisodes) {
     app::MonkeyResult runs[2];
     for (auto& run : runs) {
@@ -101,13 +102,13 @@ TEST(MonkeyTest, TheSameSeedPlaysTheSameEpisodes) {
         app::MonkeyOptions options;
         options.minutes = 1.5;
         options.seed = 4;
-        options.episodeSeconds = 30;
         options.workDir = dir.path();
         run = app::RunMonkey(options);
         ASSERT_EQ(run.exitCode, 0) << run.invariant << ": " << run.detail;
     }
     EXPECT_EQ(runs[0].frames, 90 * 60);
-    EXPECT_EQ(runs[0].episodes, 3);
+    EXPECT_EQ(runs[0].episodes, 5) << "a short run gives each save 20 s";
+    EXPECT_EQ(runs[0].saves.size(), 5u);
     EXPECT_EQ(runs[0].checks, runs[0].frames * static_cast<int64_t>(runs[0].invariants));
     EXPECT_EQ(runs[0].actions, runs[1].actions);
     EXPECT_EQ(runs[0].scenes, runs[1].scenes);

@@ -284,7 +284,8 @@ void GameManager::SetPlayerData(::CharacterInfo& characterInfo, bool runEffect) 
     characterInfo.HP =
         characterInfo.IsHybrid ? PlayerPrefManager::CharMixHP() : PlayerPrefManager::CharHP();
     characterInfo.Level = PlayerPrefManager::GetLevelChar(characterInfo.ID);
-    characterInfo.Damage += 5 * characterInfo.Level - 5;
+    characterInfo.Damage =
+        ::CharacterInfo::DamageAtLevel(characterInfo.Damage, characterInfo.Level);
     if (_playerCtrl) _playerCtrl->SetPlayerData(characterInfo, runEffect);
     if (CanvasManager* canvas = CanvasManager::Instance())
         canvas->UpdatePlayerIcon(characterInfo.CombatIcon);

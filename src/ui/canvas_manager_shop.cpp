@@ -176,7 +176,7 @@ void CanvasManager::ShowAnimalInfo(const ::CharacterInfo& charInfor) {
     const int32_t damage = entry ? entry->CharacterInfo.Damage : charInfor.Damage;
     if (_txtAnimalName) _txtAnimalName->SetText(charInfor.Name);
     if (_txtHP) _txtHP->SetText(std::to_string(charInfor.HP));
-    if (_txtATK) _txtATK->SetText(std::to_string(damage + 5 * (level - 1)));
+    if (_txtATK) _txtATK->SetText(std::to_string(::CharacterInfo::DamageAtLevel(damage, level)));
     const float idle = static_cast<float>(level - 1) * 0.1f + charInfor.IdleEarnCoin;
     if (_txtIdleCoin) _txtIdleCoin->SetText(fmt::format("{:.1f}", idle));
 }

@@ -318,6 +318,10 @@ TEST_F(CollectionShop, TheLevelUpPriceStopsAtTheLargestCoinCount) {
     EXPECT_LT(ItemCharacterUI::LevelUpPrice(87), INT32_MAX);
     EXPECT_EQ(ItemCharacterUI::LevelUpPrice(89), INT32_MAX);
     EXPECT_EQ(ItemCharacterUI::LevelUpPrice(INT32_MAX), INT32_MAX);
+    // The shop shows such an animal's damage, five a level, kept in range.
+    PlayerPrefManager::SetLevelChar(0, INT32_MAX);
+    OpenShop(0);
+    EXPECT_EQ(canvas()._txtATK->text(), std::to_string(INT32_MAX / 4));
 }
 
 TEST_F(CollectionShop, CountdownText) {

@@ -1,5 +1,6 @@
 #include <set>
 
+#include "combat/player_controller.h"
 #include "platform/services/local_ad_network.h"
 #include "support/level_world.h"
 #include "ui/canvas_manager.h"
@@ -138,12 +139,14 @@ TEST_F(WinLoseTest, AWinAtThe32BitLimitsKeepsEveryCounterThere) {
     };
     for (const Case c : {Case{kMax - 1, kMax}, Case{kMax, kMax}}) {
         PlayerPrefManager::SetPlayerCoin(kMax - 50);
+        PlayerPrefManager::SetLevelChar(PlayerPrefManager::CharSelectID(), kMax);
         PlayerPrefManager::SetCountPlayLevel(c.level, kMax);
         for (int32_t mission : {0, 1, 3})
             PlayerPrefManager::SetMisitionProcess(mission, kMax);
         OpenWinPanel(c.level, 120, 0, 0.3f);
         gm().GameStart();
         EXPECT_EQ(PlayerPrefManager::GetCountPlayLevel(c.level), kMax) << c.level;
+        EXPECT_EQ(player().CharacterInfo().Damage, kMax / 4) << "five a level, kept in range";
         StepSeconds(canvas()._timeShowBtnCollect + 0.05);
         ClickControl("BtnWinPanel_Collect");
         EXPECT_EQ(PlayerPrefManager::PlayerCoin(), kMax) << c.level;

@@ -100,6 +100,13 @@ bool AutoplayBot::RewardedReady() const {
     return services.ads().IsRewardedReady(GameConfig::settings().rewardedAdUnitId);
 }
 
+bool AutoplayBot::TryVideo(const std::string& control, int occasion) {
+    const std::string key = control + "#" + std::to_string(occasion);
+    if (videosTried_.contains(key) || !RewardedReady() || !Click(control)) return false;
+    videosTried_.insert(key);
+    return true;
+}
+
 void AutoplayBot::OnSceneChanged() {
     GameManager* gm = GameManager::Instance();
     scene_ = gm;
@@ -108,6 +115,7 @@ void AutoplayBot::OnSceneChanged() {
     coinsAtStart_ = PlayerPrefManager::PlayerCoin();
     revives_ = 0;
     levelUps_ = 0;
+    videosTried_.clear();
     shopVisited_ = false;
     shopping_ = false;
     finished_ = false;
@@ -222,7 +230,7 @@ bool AutoplayBot::Tick() {
     // Lose panel: a revive for a video, else the replay once it shows.
     if (Active(cm->_losePanel)) {
         ResetRun();
-        if (revives_ < 2 && RewardedReady() && Click("BtnLosePanelRevive")) {
+        if (revives_ < 2 && TryVideo("BtnLosePanelRevive", revives_)) {
             nextAction_ = now + 1.5;
             return true;
         }
@@ -236,7 +244,7 @@ bool AutoplayBot::Tick() {
     // Win panel: the animal for a video when one is available, then the plain coins.
     if (Active(cm->_winPanel)) {
         if (Active(cm->_getAnimalPanel)) {
-            if (RewardedReady() && Click("BtnWinPanel_AdGetAnimal")) {
+            if (TryVideo("BtnWinPanel_AdGetAnimal")) {
                 nextAction_ = now + 1;
             } else if (Click("BtnWinPanel_NoThankGetAnimal")) {
                 nextAction_ = now + 0.4;
@@ -255,8 +263,7 @@ bool AutoplayBot::Tick() {
     // Boosters: every one a video can pay for, then into the fight.
     if (Active(cm->_boosterPanel)) {
         for (const char* buy : {"BtnBuyCoin", "BtnBuyHP", "BtnBuyATK"}) {
-            if (ControlReady(buy) && RewardedReady()) {
-                Click(buy);
+            if (ControlReady(buy) && TryVideo(buy)) {
                 nextAction_ = now + 0.8;
                 return true;
             }
@@ -328,7 +335,9 @@ void AutoplayBot::Fight() {
     const float h = static_cast<float>(engine::Screen::height());
     const engine::Vector2 at{w * 0.5f, h * 0.38f};
 
-    if (Active(cm->_btnSpecialSkill) && RewardedReady() && Click("BtnSpecialSkill")) {
+    // The skill button shows each time the bar is full: each showing is a fresh occasion.
+    if (!Active(cm->_btnSpecialSkill)) videosTried_.erase("BtnSpecialSkill#0");
+    if (Active(cm->_btnSpecialSkill) && TryVideo("BtnSpecialSkill")) {
         nextAction_ = now + 0.5;
         return;
     }

@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,10 @@ class AutoplayBot {
     bool Click(const std::string& control);
     bool ControlReady(const std::string& control) const;
     bool RewardedReady() const;
+    // Presses a control that pays with a rewarded video, when one is ready and this control has
+    // not been tried yet on this `occasion` of the level (a revive counts its own): a video that
+    // failed to show is not asked for again, the bot goes on without it as a player would.
+    bool TryVideo(const std::string& control, int occasion = 0);
     void Fight();
     // The run's steering (autoplay_run.cpp).
     void Run();
@@ -131,8 +136,9 @@ class AutoplayBot {
     int32_t coinsAtStart_ = 0;
     int32_t revives_ = 0;
     int32_t levelUps_ = 0;
-    bool shopVisited_ = false;  // this level's visit is made (or under way)
-    bool shopping_ = false;     // the bot opened the shop and has not closed it yet
+    std::set<std::string> videosTried_;  // control#occasion, for this level
+    bool shopVisited_ = false;           // this level's visit is made (or under way)
+    bool shopping_ = false;              // the bot opened the shop and has not closed it yet
     int32_t levelBeforeShop_ = 0;
     bool finished_ = false;
     bool paid_ = false;

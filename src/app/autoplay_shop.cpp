@@ -55,7 +55,7 @@ bool AutoplayBot::WantsToShop() const {
     if (PlayerPrefManager::TutorialHybridCompleted() && !PlayerPrefManager::TutorialZooCompleted())
         return false;
     const int32_t level = PlayerPrefManager::GetLevelChar(PlayerPrefManager::CharSelectID());
-    return PlayerPrefManager::PlayerCoin() - ItemCharacterUI::LevelUpPrice(level) >=
+    return int64_t{PlayerPrefManager::PlayerCoin()} - ItemCharacterUI::LevelUpPrice(level) >=
            skill_.coinReserve;
 }
 

@@ -42,7 +42,7 @@ bool AutoplayBot::AnswerSidePanels(double now) {
     if (Shown(cm->transform().Find("RatePanel"))) return act(Click("BtnClose"), 0.5);
 
     if (Shown(cm->transform().Find("BonusLevelPanel"))) {
-        if (RewardedReady() && Click("BtnAdsPlay")) {
+        if (TryVideo("BtnAdsPlay")) {
             if (levelStart_ < 0) levelStart_ = now;
             nextAction_ = now + 1;
             return true;

@@ -122,6 +122,9 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--quit-after", o.quitAfter, "Quit after S seconds of game loop")
         ->check(LoopSeconds());
     cli.add_option("--screenshot", o.screenshotFile, "Render, save a PNG of the frame and quit");
+    cli.add_option("--monkey", o.monkey,
+                   "Random input for N minutes of game loop, checking the game's invariants")
+        ->check(CLI::Range(0.001, 1.0e6));
     cli.add_flag("--check-content", o.checkContent, "Check the content files and report problems");
     CLI::Option* logLevelOption =
         cli.add_option("--log-level", logLevel,

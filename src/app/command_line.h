@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/clock.h"
 #include "platform/runtime/log.h"
 
 namespace app {
 
 // How far the local clock may be moved, by --clock-offset or one script `clock` step: about a
 // century either way.
-inline constexpr double kMaxClockOffsetSeconds = 3.2e9;
+inline constexpr double kMaxClockOffsetSeconds = engine::Clock::kMaxOffsetSeconds;
 
 struct Options {
     bool headless = false;
@@ -29,6 +30,7 @@ struct Options {
     double quitAfter = 0;  // game-loop seconds; 0 = run until the script ends or the window closes
     std::string screenshotFile;
     bool checkContent = false;
+    double monkey = 0;  // minutes of game loop of random input; 0 = off
     engine::LogLevel logLevel = engine::LogLevel::Info;
     // The autoplay bot's skill, "regular" or "novice", and its report file (empty: none).
     std::string autoplaySkill = "regular";

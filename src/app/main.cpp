@@ -1,7 +1,7 @@
 // zoofight: the game's entry point. Reads the command line, checks every input before anything
 // starts, then runs the game headless or in a window. Exit codes: 0 done, 2 a bad command line,
 // settings, script or content (the reason on stderr), 3 a script step failed, 1 the autoplay
-// bot found the game stuck.
+// bot found the game stuck or the monkey found an invariant broken.
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -12,6 +12,7 @@
 #include "app/autoplay_report.h"
 #include "app/command_line.h"
 #include "app/game_session.h"
+#include "app/monkey.h"
 #include "frontend/sdl/sdl_url_opener.h"
 #include "frontend/sdl/window.h"
 #include "platform/services/services.h"
@@ -164,6 +165,7 @@ int main(int argc, char** argv) {
     const app::Options& options = parsed.options;
 
     if (options.checkContent) return app::CheckContent(options, stdout, stderr);
+    if (options.monkey > 0) return app::RunMonkeyFromCommandLine(options);
 
     std::string error;
     auto plan = app::PlanLaunch(options, &error);

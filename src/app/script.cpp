@@ -54,6 +54,7 @@ constexpr Grammar kGrammar[] = {
     {"expect-inactive", ScriptOp::ExpectInactive, "expect-inactive NAME"},
     {"focus", ScriptOp::Focus, "focus on|off"},
     {"clock", ScriptOp::Clock, "clock +SECONDS | clock -SECONDS"},
+    {"back", ScriptOp::Back, "back"},
     {"dump", ScriptOp::Dump, "dump"},
     {"quit", ScriptOp::Quit, "quit"},
 };
@@ -139,6 +140,7 @@ std::string ParseArgs(const Grammar& g, const std::vector<std::string>& w, Scrip
             if (std::abs(cmd.numbers[0]) > kMaxClockOffsetSeconds)
                 return "the clock moves by at most 3.2e9 seconds a step";
             return "";
+        case ScriptOp::Back:
         case ScriptOp::Dump:
         case ScriptOp::Quit:
             return n == 0 ? "" : usage();

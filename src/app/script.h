@@ -18,6 +18,7 @@ enum class ScriptOp {
     ExpectActive,    // expect-active NAME
     ExpectInactive,  // expect-inactive NAME
     Focus,           // focus on|off
+    Back,            // back (the phone's back key)
     Clock,           // clock +S | clock -S
     Dump,            // dump
     Quit,            // quit

@@ -218,6 +218,16 @@ bool ScriptRunner::Run(const ScriptCommand& cmd) {
             Next();
             return false;
 
+        case ScriptOp::Back:
+            // One frame: the event system reads the key press with that frame's input.
+            if (phase_ == 0) {
+                runtime_.input().BackPress();
+                phase_ = 1;
+                return true;
+            }
+            Next();
+            return false;
+
         case ScriptOp::Clock:
             engine::Clock::AddOffset(n[0]);
             engine::Log::Debug(

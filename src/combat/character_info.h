@@ -49,6 +49,9 @@ class CharacterInfo {
 
     // A uniform draw from RandomDeltaTimeAttack.
     float DrawDeltaTimeAttack() const;
+    // The authored damage plus five a level above the first, kept to a quarter of int32_t:
+    // far above any enemy's health, and a fight's buffs that double it or add to it still fit.
+    static int32_t DamageAtLevel(int32_t authored, int32_t level);
 };
 
 enum class SpecialType : int32_t { BUFF = 0, ATTACK = 1 };

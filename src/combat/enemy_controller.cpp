@@ -5,6 +5,7 @@
 #include "combat/game_manager.h"
 #include "core/audio_manager.h"
 #include "core/player_pref_manager.h"
+#include "core/saturating.h"
 #include "panels/tutorial_manager.h"
 #include "platform/physics/physics.h"
 #include "platform/runtime/prefab_source.h"
@@ -214,7 +215,8 @@ void EnemyController::GiveDame(int32_t dame) {
     if (_enemyAni) _enemyAni->SetEnabled(false);
     SetAllRigCharToIsKinematic(false);
     if (GameManager* gm = GameManager::Instance()) gm->CheckWinGame();
-    PlayerPrefManager::SetMisitionProcess(1, PlayerPrefManager::GetMissitionProccess(1) + 1);
+    PlayerPrefManager::SetMisitionProcess(
+        1, Kovex::Base::SaturatingAdd(PlayerPrefManager::GetMissitionProccess(1), 1));
 }
 
 engine::Color EnemyController::OwnColor(engine::SkinnedMeshRenderer& mesh) {

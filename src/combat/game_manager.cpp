@@ -6,6 +6,7 @@
 #include "core/audio_manager.h"
 #include "core/log_manager.h"
 #include "core/player_pref_manager.h"
+#include "core/saturating.h"
 #include "platform/render/render.h"
 #include "runner/map_manager.h"
 #include "services/event_manager.h"
@@ -59,7 +60,8 @@ void GameManager::GameStart() {
     _level = PlayerPrefManager::LevelID();
     const int32_t n = _level;
     if (_reviveCount <= 0) {
-        const int32_t attempt = PlayerPrefManager::GetCountPlayLevel(n) + 1;
+        const int32_t attempt =
+            Kovex::Base::SaturatingAdd(PlayerPrefManager::GetCountPlayLevel(n), 1);
         PlayerPrefManager::SetCountPlayLevel(n, attempt);
         EventManager::SendEventLevelStart(n, attempt);
         LogManager::Log("Kovex Send Event Start: {{level : {0}, attempNum: {1} }}", n, attempt);
@@ -177,7 +179,8 @@ void GameManager::WinGame() {
     EventManager::SendEventLevelCompleted(n, attempt);
     LogManager::Log("Kovex Send Event Completed: {{level : {0}, attempNum: {1} }}", n, attempt);
     if (n % 6 == 4)
-        PlayerPrefManager::SetMisitionProcess(3, PlayerPrefManager::GetMissitionProccess(3) + 1);
+        PlayerPrefManager::SetMisitionProcess(
+            3, Kovex::Base::SaturatingAdd(PlayerPrefManager::GetMissitionProccess(3), 1));
     UseCameraStart();
     if (_playerCtrl) _playerCtrl->PlayerMoveToEndPos(nullptr);
 }
@@ -281,7 +284,8 @@ void GameManager::SetPlayerData(::CharacterInfo& characterInfo, bool runEffect) 
     characterInfo.HP =
         characterInfo.IsHybrid ? PlayerPrefManager::CharMixHP() : PlayerPrefManager::CharHP();
     characterInfo.Level = PlayerPrefManager::GetLevelChar(characterInfo.ID);
-    characterInfo.Damage += 5 * characterInfo.Level - 5;
+    characterInfo.Damage =
+        ::CharacterInfo::DamageAtLevel(characterInfo.Damage, characterInfo.Level);
     if (_playerCtrl) _playerCtrl->SetPlayerData(characterInfo, runEffect);
     if (CanvasManager* canvas = CanvasManager::Instance())
         canvas->UpdatePlayerIcon(characterInfo.CombatIcon);

@@ -2,8 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 
+#include "core/saturating.h"
 #include "platform/runtime/log.h"
 #include "platform/store/prefs.h"
 #include "ui/canvas_manager.h"
@@ -16,6 +19,22 @@ engine::KeyValueStore& Store() {
 
 int32_t GetInt(const std::string& key, int32_t fallback) {
     return Store().GetInt(key, fallback);
+}
+
+// A count, level or amount that the game itself never stores outside [min, max] (coins below
+// 0, an animal's level below 1): a damaged or hand-edited save. It reads as the nearest sound
+// value, which is also written back, so the warning names the key once and the rest of the game
+// never sees the impossible value.
+int32_t GetIntIn(const std::string& key, int32_t fallback, int32_t min,
+                 int32_t max = std::numeric_limits<int32_t>::max()) {
+    const int32_t stored = Store().GetInt(key, fallback);
+    if (stored >= min && stored <= max) return stored;
+    const int32_t sound = std::clamp(stored, min, max);
+    engine::Log::Warning(
+        fmt::format("Saved value {} under {} is out of its range {} to {}; using {}", stored, key,
+                    min, max, sound));
+    Store().SetInt(key, sound);
+    return sound;
 }
 void SetInt(const std::string& key, int32_t v) {
     Store().SetInt(key, v);
@@ -78,11 +97,16 @@ engine::DateTime PlayerPrefManager::ReadTime(const std::string& key,
     const std::string fallbackText = FormatTime(fallback);
     const std::string text = Store().GetString(key, fallbackText);
     engine::DateTime t;
-    if (ParseTime(text, &t)) return t;
-    engine::Log::Warning(fmt::format(
-        "Saved time under {} does not read as dd/MM/yyyy HH:mm:ss; using its default", key));
-    ParseTime(fallbackText, &t);
-    return t;
+    if (!ParseTime(text, &t)) {
+        engine::Log::Warning(fmt::format(
+            "Saved time under {} does not read as dd/MM/yyyy HH:mm:ss; using its default", key));
+        ParseTime(fallbackText, &t);
+    }
+    // Every stored time marks when something started or was last settled, so one later than
+    // now (the device clock was set back, or a session ran with it ahead) counts as now:
+    // countdowns never wait longer than their own length and earnings never go negative.
+    // Clamped on every read, not written back, so a clock put right again loses nothing.
+    return std::min(t, engine::Clock::Now().WholeSeconds());
 }
 
 void PlayerPrefManager::WriteTime(const std::string& key, const engine::DateTime& t) {
@@ -96,31 +120,31 @@ void PlayerPrefManager::SetDataVer(int32_t v) {
     SetInt(CHECK_DATA_VER_KEY, v);
 }
 int32_t PlayerPrefManager::CoinIdle() {
-    return GetInt(COIN_IDLE_KEY, 0);
+    return GetIntIn(COIN_IDLE_KEY, 0, 0);
 }
 void PlayerPrefManager::SetCoinIdle(int32_t v) {
     SetInt(COIN_IDLE_KEY, v);
 }
 int32_t PlayerPrefManager::ChestFillCount() {
-    return GetInt(CHEST_FILL_COUNT_KEY, 0);
+    return GetIntIn(CHEST_FILL_COUNT_KEY, 0, 0, 59);
 }
 void PlayerPrefManager::SetChestFillCount(int32_t v) {
     SetInt(CHEST_FILL_COUNT_KEY, v);
 }
 int32_t PlayerPrefManager::CoinIdleOnline() {
-    return GetInt(COIN_IDLE_OLINE_KEY, 0);
+    return GetIntIn(COIN_IDLE_OLINE_KEY, 0, 0);
 }
 void PlayerPrefManager::SetCoinIdleOnline(int32_t v) {
     SetInt(COIN_IDLE_OLINE_KEY, v);
 }
 int32_t PlayerPrefManager::UnlockRandomCount() {
-    return GetInt(UNLOCK_RANDOM_COUNT_KEY, 0);
+    return GetIntIn(UNLOCK_RANDOM_COUNT_KEY, 0, 0);
 }
 void PlayerPrefManager::SetUnlockRandomCount(int32_t v) {
     SetInt(UNLOCK_RANDOM_COUNT_KEY, v);
 }
 int32_t PlayerPrefManager::PlayerCoin() {
-    return GetInt(PLAYER_COIN_KEY, 0);
+    return GetIntIn(PLAYER_COIN_KEY, 0, 0);
 }
 void PlayerPrefManager::SetPlayerCoin(int32_t v) {
     SetInt(PLAYER_COIN_KEY, v);
@@ -139,25 +163,25 @@ void PlayerPrefManager::SetCharMixHP(int32_t v) {
     SetInt(PLAYER_MIX_HP_KEY, v);
 }
 int32_t PlayerPrefManager::LevelID() {
-    return GetInt(LEVEL_ID_KEY, 0);
+    return GetIntIn(LEVEL_ID_KEY, 0, 0);
 }
 void PlayerPrefManager::SetLevelID(int32_t v) {
     SetInt(LEVEL_ID_KEY, v);
 }
 int32_t PlayerPrefManager::CharSelectID() {
-    return GetInt(ID_CHAR_SELECT_KEY, 0);
+    return GetIntIn(ID_CHAR_SELECT_KEY, 0, 0);
 }
 void PlayerPrefManager::SetCharSelectID(int32_t v) {
     SetInt(ID_CHAR_SELECT_KEY, v);
 }
 int32_t PlayerPrefManager::AnimalUnlockCount() {
-    return GetInt(ANIMALS_UNLOCK_COUNT_KEY, 0);
+    return GetIntIn(ANIMALS_UNLOCK_COUNT_KEY, 0, 0);
 }
 void PlayerPrefManager::SetAnimalUnlockCount(int32_t v) {
     SetInt(ANIMALS_UNLOCK_COUNT_KEY, v);
 }
 int32_t PlayerPrefManager::LandTimeLevelupCount() {
-    return GetInt(LAND_LEVEL_UP_TIME_COUNTDOWN_KEY_, 0);
+    return GetIntIn(LAND_LEVEL_UP_TIME_COUNTDOWN_KEY_, 0, 0);
 }
 void PlayerPrefManager::SetLandTimeLevelupCount(int32_t v) {
     SetInt(LAND_LEVEL_UP_TIME_COUNTDOWN_KEY_, v);
@@ -244,7 +268,7 @@ void PlayerPrefManager::SetTimeGameOffLine(const engine::DateTime& t) {
 }
 
 int32_t PlayerPrefManager::GetMissitionProccess(int32_t id) {
-    return GetInt(KeyWithId(MISSITION_PROCESS_KEY_, id), id == 2 ? 1 : 0);
+    return GetIntIn(KeyWithId(MISSITION_PROCESS_KEY_, id), id == 2 ? 1 : 0, 0);
 }
 
 bool PlayerPrefManager::IsAnyMissionClaimable() {
@@ -260,7 +284,7 @@ void PlayerPrefManager::SetMisitionProcess(int32_t id, int32_t value) {
 }
 
 int32_t PlayerPrefManager::GetLevelChar(int32_t id) {
-    return GetInt(KeyWithId(ID_CHAR_LEVEL_KEY, id), 1);
+    return GetIntIn(KeyWithId(ID_CHAR_LEVEL_KEY, id), 1, 1);
 }
 void PlayerPrefManager::SetLevelChar(int32_t id, int32_t level) {
     SetInt(KeyWithId(ID_CHAR_LEVEL_KEY, id), level < 2 ? 1 : level);
@@ -271,20 +295,20 @@ bool PlayerPrefManager::GetUnlockChar(int32_t id) {
 }
 void PlayerPrefManager::SetUnlockChar(int32_t id, bool isUnlock) {
     if (id > 0 && isUnlock && !GetUnlockChar(id)) {
-        SetMisitionProcess(2, GetMissitionProccess(2) + 1);
-        SetAnimalUnlockCount(AnimalUnlockCount() + 1);
+        SetMisitionProcess(2, Kovex::Base::SaturatingAdd(GetMissitionProccess(2), 1));
+        SetAnimalUnlockCount(Kovex::Base::SaturatingAdd(AnimalUnlockCount(), 1));
     }
     SetFlag(KeyWithId(ID_CHAR_UNLOCK_KEY, id), isUnlock);
 }
 
 int32_t PlayerPrefManager::GetCountPlayLevel(int32_t level) {
-    return GetInt(KeyWithId(NUM_OF_PLAY_LEVEL_KEY_, level), 0);
+    return GetIntIn(KeyWithId(NUM_OF_PLAY_LEVEL_KEY_, level), 0, 0);
 }
 void PlayerPrefManager::SetCountPlayLevel(int32_t level, int32_t count) {
     SetInt(KeyWithId(NUM_OF_PLAY_LEVEL_KEY_, level), count);
 }
 int32_t PlayerPrefManager::GetLandLevel(int32_t id) {
-    return GetInt(KeyWithId(LAND_LEVEL_KEY_, id), 0);
+    return GetIntIn(KeyWithId(LAND_LEVEL_KEY_, id), 0, 0);
 }
 void PlayerPrefManager::SetLandLevel(int32_t id, int32_t level) {
     SetInt(KeyWithId(LAND_LEVEL_KEY_, id), level);

@@ -2,6 +2,7 @@
 
 #include "core/bind.h"
 #include "core/player_pref_manager.h"
+#include "core/saturating.h"
 #include "services/ads_manager.h"
 #include "ui/canvas_manager.h"
 
@@ -35,7 +36,7 @@ void BonusLevelPanelController::PlayBonusLevelSuccess() {
 }
 
 void BonusLevelPanelController::BtnNoThank_Click() {
-    const int32_t n = PlayerPrefManager::LevelID();
-    engine::SceneManager::LoadSceneAsync((n + 1) % 36 + 2);
-    PlayerPrefManager::SetLevelID(n + 1);
+    const int32_t next = Kovex::Base::SaturatingAdd(PlayerPrefManager::LevelID(), 1);
+    engine::SceneManager::LoadSceneAsync(next % 36 + 2);
+    PlayerPrefManager::SetLevelID(next);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/player_pref_manager.h"
+#include "core/saturating.h"
 #include "ui/canvas_manager.h"
 
 namespace {
@@ -54,14 +55,17 @@ void MissionController::ClaimMission_Click(int32_t id) {
     engine::Transform* source = nullptr;
     if (id >= 1 && id <= 3) {
         PlayerPrefManager::SetMisitionProcess(id, 0);
-        PlayerPrefManager::SetMisitionProcess(0, PlayerPrefManager::GetMissitionProccess(0) + 1);
-        PlayerPrefManager::SetPlayerCoin(PlayerPrefManager::PlayerCoin() + MissionReward(id));
+        PlayerPrefManager::SetMisitionProcess(
+            0, Kovex::Base::SaturatingAdd(PlayerPrefManager::GetMissitionProccess(0), 1));
+        PlayerPrefManager::SetPlayerCoin(
+            Kovex::Base::SaturatingAdd(PlayerPrefManager::PlayerCoin(), MissionReward(id)));
         if (static_cast<size_t>(id - 1) < _listMissionCompletedGO.size() &&
             _listMissionCompletedGO[id - 1])
             source = &_listMissionCompletedGO[id - 1]->transform();
     } else if (id == 0) {
         PlayerPrefManager::SetMisitionProcess(0, 0);
-        PlayerPrefManager::SetPlayerCoin(PlayerPrefManager::PlayerCoin() + MissionReward(0));
+        PlayerPrefManager::SetPlayerCoin(
+            Kovex::Base::SaturatingAdd(PlayerPrefManager::PlayerCoin(), MissionReward(0)));
         if (_chest6Mission) source = &_chest6Mission->transform();
     } else {
         return;

@@ -184,7 +184,7 @@ void BuildStartPanel(CanvasManager& cm, Transform& root, const LevelCanvasInput&
                  {d * 0.55f, d * 0.55f}, kWhite);
         } else {
             Label("Number", node.transform(), {0.5f, 0.5f}, {0, 0}, {d, d},
-                  std::to_string(world * 6 + i + 1 + (n / 36) * 36), here ? 58 : 44,
+                  std::to_string(int64_t{world} * 6 + i + 1 + int64_t{n / 36} * 36), here ? 58 : 44,
                   here ? kWhite : kInk);
         }
         if (here) node.AddComponent<UiPulse>().amplitude = 0.07f;

@@ -7,6 +7,8 @@
 #include "core/bind.h"
 #include "core/log_manager.h"
 #include "core/player_pref_manager.h"
+#include "core/saturating.h"
+#include "panels/bonus_level_panel_controller.h"
 #include "panels/tutorial_manager.h"
 #include "platform/tween/tween.h"
 #include "services/ads_manager.h"
@@ -53,16 +55,20 @@ void CanvasManager::Start() {
     UpdateListItemChar(true);
 
     TutorialManager* tutorial = TutorialManager::Instance();
+    // One overlay at a time: a bonus offer covers the start panel and waits for its own answer,
+    // so a tutorial shade over it would leave the offer's buttons out of reach and the hint
+    // pointing under the offer. The tutorials start on the next start panel instead.
+    const bool offerShown = GetComponentInChildren<BonusLevelPanelController>() != nullptr;
     // The hybrid tutorial pairs the first animal of each row: it waits for a scene where
     // both rows have one, rather than shading the canvas with nothing to tap.
-    if (PlayerPrefManager::TutorialControlCompleted() &&
+    if (!offerShown && PlayerPrefManager::TutorialControlCompleted() &&
         !PlayerPrefManager::TutorialHybridCompleted() && tutorial &&
         tutorial->TutorialHybridStep() == 0 && GetItemCharInHybirdObject(0, 0) &&
         GetItemCharInHybirdObject(1, 0)) {
         tutorial->ShowTutorialHybrid(true);
         tutorial->SHowTutorialHybridClickOpenHybridPanel(true);
     }
-    if (PlayerPrefManager::TutorialHybridCompleted() &&
+    if (!offerShown && PlayerPrefManager::TutorialHybridCompleted() &&
         !PlayerPrefManager::TutorialZooCompleted() && tutorial &&
         tutorial->TutorialZooStep() == 0) {
         tutorial->ShowTutorialZooShop(true);
@@ -168,9 +174,13 @@ void CanvasManager::btnOpenLandIdleScene_Click() {
 void CanvasManager::BtnOpenHybrid_Click() {
     ShowHybridPanel(true);
     TutorialManager* tutorial = TutorialManager::Instance();
+    // One overlay at a time: a bonus offer covers the start panel and waits for its own answer,
+    // so a tutorial shade over it would leave the offer's buttons out of reach and the hint
+    // pointing under the offer. The tutorials start on the next start panel instead.
+    const bool offerShown = GetComponentInChildren<BonusLevelPanelController>() != nullptr;
     // The hybrid tutorial pairs the first animal of each row: it waits for a scene where
     // both rows have one, rather than shading the canvas with nothing to tap.
-    if (PlayerPrefManager::TutorialControlCompleted() &&
+    if (!offerShown && PlayerPrefManager::TutorialControlCompleted() &&
         !PlayerPrefManager::TutorialHybridCompleted() && tutorial &&
         tutorial->TutorialHybridStep() == 0 && GetItemCharInHybirdObject(0, 0) &&
         GetItemCharInHybirdObject(1, 0)) {
@@ -518,7 +528,8 @@ void CanvasManager::ShowWinGamePanel(bool isShow) {
         .OnUpdate([self, spinRef] {
             if (!self || !spinRef) return;
             const int32_t m = SpinMultiplier(spinRef->localEulerAngles().z);
-            self->_earnCoinAdsReward = m * self->_earnCoinReward;
+            self->_earnCoinAdsReward =
+                Kovex::Base::SaturatingAdd(int64_t{m} * self->_earnCoinReward, 0);
             if (self->_txtCoinAdsReward)
                 self->_txtCoinAdsReward->SetText(std::to_string(self->_earnCoinAdsReward));
         });
@@ -586,7 +597,8 @@ void CanvasManager::BtnWinPanel_AdsReward_Click() {
 }
 
 void CanvasManager::PayAndLeave(int32_t coins, engine::Transform* source) {
-    PlayerPrefManager::SetPlayerCoin(PlayerPrefManager::PlayerCoin() + coins);
+    PlayerPrefManager::SetPlayerCoin(
+        Kovex::Base::SaturatingAdd(PlayerPrefManager::PlayerCoin(), coins));
     UpdateCoinUI(PlayerPrefManager::PlayerCoin(), true);
     ShowEffectCoinAnimationReward(source, true);
     StartRoutine(WinPanelLoadNextScene(1));
@@ -603,11 +615,12 @@ void CanvasManager::BtnWinPanel_Collect_Click() {
 engine::Routine CanvasManager::WinPanelLoadNextScene(float time) {
     co_await engine::WaitForSeconds(time);
     const int32_t n = PlayerPrefManager::LevelID();
-    PlayerPrefManager::SetLevelID(n + 1);
+    const int32_t next = Kovex::Base::SaturatingAdd(n, 1);
+    PlayerPrefManager::SetLevelID(next);
     if (n >= 1 && n % 6 != 4) {
         if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial(nullptr);
     }
-    engine::SceneManager::LoadSceneAsync((n + 1) % 36 + 2);
+    engine::SceneManager::LoadSceneAsync(next % 36 + 2);
 }
 
 void CanvasManager::BtnWinPanel_AdGetAnimal_Click() {

@@ -9,6 +9,7 @@
 #include "core/audio_manager.h"
 #include "core/bind.h"
 #include "core/player_pref_manager.h"
+#include "core/saturating.h"
 #include "panels/tutorial_manager.h"
 #include "services/ads_manager.h"
 #include "services/event_manager.h"
@@ -39,10 +40,13 @@ TutorialManager* RunningZooTutorial() {
 }  // namespace
 
 int32_t CanvasManager::RandomUnlockPrice(int32_t unlockRandomCount) {
-    return 1000 * unlockRandomCount + 1000;
+    return Kovex::Base::SaturatingRound(1000.0 * unlockRandomCount + 1000.0);
 }
 
 std::string CanvasManager::CountdownText(double seconds) {
+    // Whatever the clock did, the text keeps to its "HH:MM:SS" shape: never negative, never
+    // more than two digits of hours.
+    seconds = std::isnan(seconds) ? 0 : std::clamp(seconds, 0.0, 99 * 3600.0 + 59 * 60 + 59);
     const auto h = static_cast<int64_t>(std::trunc(seconds / 3600));
     const auto m = static_cast<int64_t>(std::trunc(std::fmod(seconds, 3600) / 60));
     const auto s = static_cast<int64_t>(std::trunc(std::fmod(seconds, 60)));
@@ -172,7 +176,7 @@ void CanvasManager::ShowAnimalInfo(const ::CharacterInfo& charInfor) {
     const int32_t damage = entry ? entry->CharacterInfo.Damage : charInfor.Damage;
     if (_txtAnimalName) _txtAnimalName->SetText(charInfor.Name);
     if (_txtHP) _txtHP->SetText(std::to_string(charInfor.HP));
-    if (_txtATK) _txtATK->SetText(std::to_string(damage + 5 * (level - 1)));
+    if (_txtATK) _txtATK->SetText(std::to_string(::CharacterInfo::DamageAtLevel(damage, level)));
     const float idle = static_cast<float>(level - 1) * 0.1f + charInfor.IdleEarnCoin;
     if (_txtIdleCoin) _txtIdleCoin->SetText(fmt::format("{:.1f}", idle));
 }
@@ -206,8 +210,9 @@ void CanvasManager::BtnZooPanelRandomUnlockAnimal() {
             engine::Destroy(child->gameObject());
         if (animal.build) engine::Instantiate(animal, &stage);
     }
-    PlayerPrefManager::SetPlayerCoin(PlayerPrefManager::PlayerCoin() - price);
-    PlayerPrefManager::SetUnlockRandomCount(count + 1);
+    PlayerPrefManager::SetPlayerCoin(
+        Kovex::Base::SaturatingAdd(PlayerPrefManager::PlayerCoin(), -int64_t{price}));
+    PlayerPrefManager::SetUnlockRandomCount(Kovex::Base::SaturatingAdd(count, 1));
     SetActive(_ZooClaimPanel, true);
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayWinAndClaimSound();
     if (id >= 0) PlayerPrefManager::SetUnlockChar(id, true);
@@ -276,7 +281,8 @@ void CanvasManager::BtnZooPanelAddCoin_Click() {
 }
 
 void CanvasManager::RewardZooAddCoinSuccess() {
-    PlayerPrefManager::SetPlayerCoin(PlayerPrefManager::PlayerCoin() + 250);
+    PlayerPrefManager::SetPlayerCoin(
+        Kovex::Base::SaturatingAdd(PlayerPrefManager::PlayerCoin(), 250));
     SetInteractable(
         _btnRandomUnlockAnimal,
         PlayerPrefManager::PlayerCoin() >= kFirstRandomUnlockPrice && AnyPlainAnimalLocked());

@@ -6,6 +6,7 @@
 #include "combat/player_controller.h"
 #include "core/bind.h"
 #include "core/player_pref_manager.h"
+#include "core/saturating.h"
 #include "panels/tutorial_manager.h"
 #include "platform/tween/tween.h"
 #include "services/ads_manager.h"
@@ -24,8 +25,9 @@ void SetButtonShown(const engine::Ref<engine::Button>& button, bool shown) {
 }  // namespace
 
 int32_t ItemCharacterUI::LevelUpPrice(int32_t level) {
+    // Grows past int32_t near level 89: from there the price stays at the largest coin count.
     const float price = std::pow(1.2f, static_cast<float>(level)) * 200.0f;
-    return static_cast<int32_t>(std::nearbyint(price));
+    return Kovex::Base::SaturatingRound(price);
 }
 
 void ItemCharacterUI::Start() {
@@ -141,7 +143,7 @@ void ItemCharacterUI::BtnAdsLevelUp_Click() {
 
 void ItemCharacterUI::LevelUpAnimal() {
     if (!_characterInfo) return;
-    PlayerPrefManager::SetLevelChar(_id, _characterInfo->Level + 1);
+    PlayerPrefManager::SetLevelChar(_id, Kovex::Base::SaturatingAdd(_characterInfo->Level, 1));
     _characterInfo->Level = PlayerPrefManager::GetLevelChar(_id);
     ShowLevel();
     // The price just rose: the buttons follow it, not only the next coin change.

@@ -7,6 +7,8 @@
 #include "combat/game_manager.h"
 #include "combat/player_controller.h"
 #include "core/player_pref_manager.h"
+#include "platform/services/ad_options.h"
+#include "platform/services/services.h"
 #include "services/ads_manager.h"
 #include "services/global_data_manager.h"
 #include "support/game_world.h"
@@ -69,6 +71,29 @@ TEST_F(AutoplayTest, RevivesWhileVideosLastThenReplaysTheWorldFromItsFirstLevel)
         << "one failure for each death";
     EXPECT_EQ(CountAnalytics({"\"placement\":\"revive_reward\"", "\"action\":\"reward_received\""}),
               2u);
+}
+
+// Videos that fail to show: every one the bot asks for fails (or half of them, on half of the
+// asks a video is ready at all). It goes on without them as a player would, through the
+// boosters, the revives, the bonus offer and the animal offer, and finishes its levels.
+TEST_F(AutoplayTest, GoesOnWithoutTheVideosThatFailToShow) {
+    for (const char* ads : {"fill=1,fail_display=1", "fill=0.5,fail_display=0.5"}) {
+        SCOPED_TRACE(ads);
+        engine::LocalServiceOptions options;
+        ASSERT_TRUE(engine::AdOptions::Parse(ads, &options.ads, nullptr));
+        options.ads.latency = 0.1f;
+        engine::Services::Get().InstallLocal(options);
+        StartAnalytics();
+        store.DeleteAll();
+        PlayerPrefManager::SetDataVer(6);
+        PlayerPrefManager::SetLevelID(3);
+        PlayerPrefManager::SetTutorialControlCompleted(true);
+        AutoplayBot bot(3);
+        bot.SetQuiet(true);
+        ASSERT_TRUE(Play(bot, 3 * 600)) << bot.Summary();
+        EXPECT_EQ(bot.exitCode(), 0) << bot.Summary();
+        EXPECT_EQ(bot.results().size(), 3u) << bot.Summary();
+    }
 }
 
 // The shop before the start: the bot keeps its reserve (300 coins unless told); level L costs

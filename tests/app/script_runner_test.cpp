@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/back_button.h"
 #include "platform/ui/ui_fixture.h"
 
 namespace app {
@@ -378,6 +379,20 @@ TEST_F(ScriptRunnerTest, ExpectActiveAndInactive) {
         EXPECT_EQ(r.state, *c.failure ? ScriptRunner::State::Failed : ScriptRunner::State::Done);
         EXPECT_EQ(r.frames, 0) << "checks take no frame";
     }
+}
+
+// The phone's back key: one frame, and the event system clicks the topmost marked button.
+TEST_F(ScriptRunnerTest, BackPressesTheBackKeyForOneFrame) {
+    int closeClicks = 0;
+    MakeButton("BtnClose", *canvas, {300, 300, 100, 100}, &closeClicks)
+        .gameObject()
+        .AddComponent<engine::BackButton>();
+    Step();
+    const Outcome r = Run("back\nback\n");
+    EXPECT_EQ(r.state, ScriptRunner::State::Done) << r.failure;
+    EXPECT_EQ(closeClicks, 2);
+    EXPECT_EQ(playClicks, 0);
+    EXPECT_EQ(r.frames, 2);
 }
 
 TEST_F(ScriptRunnerTest, FocusClockDumpAndQuit) {

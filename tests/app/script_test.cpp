@@ -38,6 +38,7 @@ TEST(ScriptParseTest, EveryCommandWithItsArgumentsAndDefaults) {
         {"clock +3600", ScriptOp::Clock, "", {3600}, false},
         {"clock -90.5", ScriptOp::Clock, "", {-90.5}, false},
         {"dump", ScriptOp::Dump, "", {}, false},
+        {"back", ScriptOp::Back, "", {}, false},
         {"quit", ScriptOp::Quit, "", {}, false},
         {"  wait\t1   # spaces, tabs and a comment", ScriptOp::Wait, "", {1}, false},
     };
@@ -113,6 +114,7 @@ TEST(ScriptParseTest, BadLinesAreAllReportedWithTheirLineNumbers) {
         {"clock +x", "line 1: clock +x: '+x' is not a number"},
         {"clock -1e10", "line 1: clock -1e10: the clock moves by at most 3.2e9 seconds a step"},
         {"dump all", "line 1: dump all: expected: dump"},
+        {"back now", "line 1: back now: expected: back"},
         {"quit now", "line 1: quit now: expected: quit"},
     };
     for (const Case& c : cases) {

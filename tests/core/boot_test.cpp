@@ -98,6 +98,18 @@ TEST_F(BootTest, SavedLevelChoosesTheSceneByTheRepeatingRule) {
     EXPECT_TRUE(StepUntil([&] { return Scene() == 5; }, 10));
 }
 
+// A level below 0 cannot be a real save: it boots into the first level (scene 2) instead of
+// waiting for ever for scene -3 (-5) or opening the zoo as if it were a level (-1).
+TEST_F(BootTest, ALevelBelowZeroBootsIntoTheFirstLevel) {
+    for (const int32_t stored : {-5, -1, INT32_MIN}) {
+        store.SetInt("CHECK_DATA_VER_KEY", 6);
+        store.SetInt("LEVEL_ID_KEY", stored);
+        Boot();
+        EXPECT_TRUE(StepUntil([&] { return Scene() == 2; }, 10)) << stored;
+        EXPECT_EQ(store.GetInt("LEVEL_ID_KEY", -99), 0) << stored;
+    }
+}
+
 TEST_F(BootTest, ServicesReadyLateKeepTheFullBarUntilTheyAre) {
     auto remote = std::make_unique<ControlledRemoteConfig>();
     ControlledRemoteConfig* controlled = remote.get();

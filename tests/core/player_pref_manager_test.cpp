@@ -113,6 +113,96 @@ TEST_F(SaveDataTest, TimesRoundTripToWholeSecondsAndBadTextReadsAsDefault) {
     engine::Clock::UseSystemTime();
 }
 
+// Values the game never writes (a damaged or hand-edited save) read as the nearest sound value,
+// with a warning naming the key; real values, however large, stay as they are.
+TEST_F(SaveDataTest, ImpossibleStoredValuesReadAsSoundOnes) {
+    struct Case {
+        const char* key;
+        int32_t (*read)();
+        int32_t stored, reads;
+    };
+    const Case cases[] = {
+        {"LEVEL_ID_KEY", &P::LevelID, -5, 0},
+        {"LEVEL_ID_KEY", &P::LevelID, INT32_MIN, 0},
+        {"PLAYER_COIN_KEY", &P::PlayerCoin, -1, 0},
+        {"ID_CHAR_LEVEL_KEY07KEY", [] { return P::GetLevelChar(7); }, 0, 1},
+        {"ID_CHAR_LEVEL_KEY07KEY", [] { return P::GetLevelChar(7); }, -40, 1},
+        {"NUM_OF_PLAY_LEVEL_KEY_04KEY", [] { return P::GetCountPlayLevel(4); }, -2, 0},
+        {"MISSITION_PROCESS_KEY_01KEY", [] { return P::GetMissitionProccess(1); }, -9, 0},
+        {"UNLOCK_RANDOM_COUNT_KEY", &P::UnlockRandomCount, -1, 0},
+        {"ANIMALS_UNLOCK_COUNT_KEY", &P::AnimalUnlockCount, -3, 0},
+        {"ID_CHAR_SELECT_KEY", &P::CharSelectID, -1, 0},
+        {"COIN_IDLE_KEY", &P::CoinIdle, -100, 0},
+        {"CHEST_FILL_COUNT_KEY", &P::ChestFillCount, 75, 59},
+    };
+    for (const Case& c : cases) {
+        log().Clear();
+        store.SetInt(c.key, c.stored);
+        EXPECT_EQ(c.read(), c.reads) << c.key << " " << c.stored;
+        EXPECT_TRUE(log().Contains(engine::LogLevel::Warning, c.key)) << c.key;
+        EXPECT_EQ(store.GetInt(c.key, -77), c.reads) << "repaired in the save: " << c.key;
+    }
+    log().Clear();
+    for (const Case& c : cases) {
+        const int32_t real = c.reads + 40;
+        store.SetInt(c.key, std::min(real, 59));
+        EXPECT_EQ(c.read(), std::min(real, 59)) << c.key;
+        store.SetInt(c.key, INT32_MAX);
+        const bool chest = std::string(c.key) == "CHEST_FILL_COUNT_KEY";
+        EXPECT_EQ(c.read(), chest ? 59 : INT32_MAX) << c.key;
+    }
+    size_t warnings = 0;
+    for (const auto& line : log().lines())
+        warnings += line.level == engine::LogLevel::Warning ? 1 : 0;
+    EXPECT_EQ(warnings, 1u) << "only the chest's 2^31-1";
+}
+
+// Every stored time marks a start or a settlement, so one later than now counts as now.
+TEST_F(SaveDataTest, StoredTimesLaterThanNowReadAsNow) {
+    engine::DateTime now;
+    ASSERT_TRUE(engine::DateTime::FromParts(2026, 3, 4, 14, 5, 9, &now));
+    engine::Clock::UseManualTime(now.AddSeconds(0.25));
+    struct Time {
+        const char* key;
+        engine::DateTime (*read)();
+    };
+    const Time times[] = {
+        {"TIME_UNLOCK_BTN_ADD_COIN_KEY", &P::TimeUnlockBtnAddCoin},
+        {"TIME_GAME_OFFLINE_KEY", &P::TimeGameOffLine},
+        {"LAND_LEVEL_UP_TIME_KEY_03KEY", [] { return P::GetLandLevelUpTime(3); }},
+    };
+    for (const Time& t : times) {
+        for (const double ahead : {1.0, 100000.0, 315576000.0}) {
+            store.SetString(t.key, P::FormatTime(now.AddSeconds(ahead)));
+            EXPECT_EQ(t.read(), now) << t.key << " +" << ahead;
+        }
+        store.SetString(t.key, P::FormatTime(now.AddSeconds(-100)));
+        EXPECT_EQ(t.read(), now.AddSeconds(-100)) << t.key << ": the past stays as it is";
+        EXPECT_EQ(store.GetString(t.key), P::FormatTime(now.AddSeconds(-100)));
+    }
+    engine::Clock::UseSystemTime();
+}
+
+// A clock moved again and again: the offset stops at its bound and every time the game writes
+// reads back as written.
+TEST_F(SaveDataTest, ARunawayClockStillWritesTimesItCanRead) {
+    engine::DateTime start;
+    ASSERT_TRUE(engine::DateTime::FromParts(2025, 1, 1, 12, 0, 0, &start));
+    engine::Clock::UseManualTime(start);
+    for (const double step : {3.2e9, -3.2e9}) {
+        for (int i = 0; i < 3000; ++i)
+            engine::Clock::AddOffset(step);
+        EXPECT_EQ(engine::Clock::offsetSeconds(), step) << "bounded like one step";
+        const engine::DateTime moved = engine::Clock::Now().WholeSeconds();
+        P::SetTimeGameOffLine(moved);
+        log().Clear();
+        EXPECT_EQ(P::TimeGameOffLine(), moved) << store.GetString("TIME_GAME_OFFLINE_KEY");
+        EXPECT_FALSE(log().Contains(engine::LogLevel::Warning, "TIME_GAME_OFFLINE_KEY"));
+    }
+    engine::Clock::SetOffset(0);
+    engine::Clock::UseSystemTime();
+}
+
 TEST_F(SaveDataTest, CoinAndMissionWritesRefreshTheCanvasWhenOneExists) {
     P::SetPlayerCoin(50);  // no canvas: written all the same
     EXPECT_EQ(P::PlayerCoin(), 50);

@@ -4,6 +4,7 @@
 #include "combat/player_controller.h"
 #include "content/game_content.h"
 #include "panels/bonus_level_panel_controller.h"
+#include "panels/tutorial_manager.h"
 #include "support/level_world.h"
 
 namespace {
@@ -85,6 +86,26 @@ TEST_F(BonusLevel, SkippingLoadsTheNextLevelWithoutReward) {
     Step(3);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 2);
     EXPECT_EQ(PlayerPrefManager::PlayerCoin(), coins);
+}
+
+// A collection tutorial due on a bonus level: the offer comes first and its buttons take the
+// player's taps (a tutorial shade over it took them all, and the offer waited for an answer the
+// player could not give); the tutorial shows on the next start panel.
+TEST_F(BonusLevel, ATutorialDueOnABonusLevelWaitsForTheNextStartPanel) {
+    PlayerPastTutorials();
+    PlayerPrefManager::SetIsTutLandCompleted(true);
+    PlayerPrefManager::SetTutorialZooCompleted(false);
+    LoadLevel(FirstBonusScene());
+    ASSERT_NE(Offer(), nullptr);
+    TutorialManager* tutorial = TutorialManager::Instance();
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_FALSE(Active(tutorial->_tutorialZooShop));
+    StepSeconds(Offer()->_timeShowBtnNothank + 0.1);
+    ASSERT_TRUE(Press("BtnNoThank"));
+    EXPECT_EQ(PlayerPrefManager::LevelID(), FirstBonusScene() + 1);
+    ASSERT_TRUE(StepUntil([&] { return scene() == FirstBonusScene() + 3; }, 3));
+    Step(2);
+    EXPECT_TRUE(Active(TutorialManager::Instance()->_tutorialZooShop)) << "due, now shown";
 }
 
 }  // namespace

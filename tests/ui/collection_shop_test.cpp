@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -289,18 +290,47 @@ TEST_F(CollectionShop, FreeCoinsWaitAMinuteAcrossReopeningAndClockChanges) {
     EXPECT_TRUE(canvas()._btnAddCoin->interactable());
     EXPECT_FALSE(Active(canvas()._btnAddCoinShadow));
 
-    // The device clock set back an hour: the wait is the minute plus that hour.
-    ASSERT_TRUE(Press("BtnZooPanelAddCoin"));
+    // The device clock set back (an hour, 27.8 hours, ten years) after the reward was taken:
+    // a time "in the future" counts as now, so the wait is never more than its minute.
     ASSERT_TRUE(Press("BtnZooShop_Close"));
-    engine::Clock::UseManualTime(PlayerPrefManager::TimeUnlockBtnAddCoin().AddSeconds(0.5 - 3600));
-    ASSERT_TRUE(Press("BtnOpenShop"));
-    EXPECT_FALSE(canvas()._btnAddCoin->interactable());
-    EXPECT_EQ(canvas()._btnAddCoinCoundown->text(), "01:00:59");
+    for (const double back : {3600.0, 100000.0, 315576000.0}) {
+        engine::Clock::UseManualTime(noon.AddSeconds(0.5));
+        PlayerPrefManager::SetTimeUnlockBtnAddCoin(noon.AddSeconds(back));
+        ASSERT_TRUE(Press("BtnOpenShop")) << back;
+        EXPECT_FALSE(canvas()._btnAddCoin->interactable()) << back;
+        EXPECT_EQ(canvas()._btnAddCoinCoundown->text(), "00:00:59") << back;
+        ASSERT_TRUE(Press("BtnZooShop_Close"));
+    }
+    engine::Clock::UseSystemTime();
+}
+
+TEST_F(CollectionShop, TheLevelUpPriceStopsAtTheLargestCoinCount) {
+    EXPECT_EQ(ItemCharacterUI::LevelUpPrice(1), 240);
+    int32_t last = 0;
+    for (int32_t level = 1; level <= 400; ++level) {
+        const int32_t price = ItemCharacterUI::LevelUpPrice(level);
+        EXPECT_GE(price, last) << level;
+        last = price;
+    }
+    EXPECT_LT(ItemCharacterUI::LevelUpPrice(87), INT32_MAX);
+    EXPECT_EQ(ItemCharacterUI::LevelUpPrice(89), INT32_MAX);
+    EXPECT_EQ(ItemCharacterUI::LevelUpPrice(INT32_MAX), INT32_MAX);
+    // The shop shows such an animal's damage, five a level, kept in range.
+    PlayerPrefManager::SetLevelChar(0, INT32_MAX);
+    OpenShop(0);
+    EXPECT_EQ(canvas()._txtATK->text(), std::to_string(INT32_MAX / 4));
 }
 
 TEST_F(CollectionShop, CountdownText) {
     const std::pair<double, const char*> cases[] = {
-        {59.4, "00:00:59"}, {60, "00:01:00"}, {3725, "01:02:05"}, {0, "00:00:00"}};
+        {59.4, "00:00:59"},
+        {60, "00:01:00"},
+        {3725, "01:02:05"},
+        {0, "00:00:00"},
+        // Out of any countdown's range: the text still fits its button.
+        {-30, "00:00:00"},
+        {3.0e9, "99:59:59"},
+        {std::nan(""), "00:00:00"}};
     for (auto [seconds, text] : cases)
         EXPECT_EQ(CanvasManager::CountdownText(seconds), text);
 }

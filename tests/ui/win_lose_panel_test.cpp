@@ -1,5 +1,6 @@
 #include <set>
 
+#include "combat/player_controller.h"
 #include "platform/services/local_ad_network.h"
 #include "support/level_world.h"
 #include "ui/canvas_manager.h"
@@ -126,6 +127,38 @@ TEST_F(WinLoseTest, CollectPaysThePlainRewardAfterItsDelayWhileThePointerSwings)
     Step(3);
     EXPECT_NE(Pointer(), z) << "the pointer keeps swinging";
     ASSERT_TRUE(StepUntil([&] { return scene() == 10; }, 3));
+}
+
+// A long play (or an edited save) can hold any 32-bit count: a win at the limits leaves every
+// counter at the limit instead of wrapping to a negative number (the sanitizer build stops on
+// any signed overflow on the way).
+TEST_F(WinLoseTest, AWinAtThe32BitLimitsKeepsEveryCounterThere) {
+    constexpr int32_t kMax = INT32_MAX;
+    struct Case {
+        int32_t level, levelAfter;
+    };
+    for (const Case c : {Case{kMax - 1, kMax}, Case{kMax, kMax}}) {
+        PlayerPrefManager::SetPlayerCoin(kMax - 50);
+        PlayerPrefManager::SetLevelChar(PlayerPrefManager::CharSelectID(), kMax);
+        PlayerPrefManager::SetCountPlayLevel(c.level, kMax);
+        for (int32_t mission : {0, 1, 3})
+            PlayerPrefManager::SetMisitionProcess(mission, kMax);
+        OpenWinPanel(c.level, 120, 0, 0.3f);
+        gm().GameStart();
+        EXPECT_EQ(PlayerPrefManager::GetCountPlayLevel(c.level), kMax) << c.level;
+        EXPECT_EQ(player().CharacterInfo().Damage, kMax / 4) << "five a level, kept in range";
+        StepSeconds(canvas()._timeShowBtnCollect + 0.05);
+        ClickControl("BtnWinPanel_Collect");
+        EXPECT_EQ(PlayerPrefManager::PlayerCoin(), kMax) << c.level;
+        ASSERT_TRUE(StepUntil([&] { return PlayerPrefManager::LevelID() != c.level; }, 3) ||
+                    c.level == c.levelAfter);
+        StepSeconds(1.5);
+        EXPECT_EQ(PlayerPrefManager::LevelID(), c.levelAfter) << c.level;
+        for (int32_t mission : {0, 1, 3})
+            EXPECT_GE(PlayerPrefManager::GetMissitionProccess(mission), 0) << mission;
+    }
+    EXPECT_EQ(CanvasManager::RandomUnlockPrice(kMax), kMax);
+    EXPECT_EQ(CanvasManager::RandomUnlockPrice(2), 3000);
 }
 
 TEST_F(WinLoseTest, TheFlyingCoinsKeepASecondPaymentFromBeingPressed) {

@@ -1,9 +1,12 @@
 #include "platform/runtime/clock.h"
 
 #include <fmt/format.h>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
+#include <limits>
 #include <mutex>
 
 namespace engine {
@@ -47,6 +50,11 @@ ClockState& State() {
     return s;
 }
 
+double BoundedOffset(double seconds) {
+    if (std::isnan(seconds)) return 0;
+    return std::clamp(seconds, -Clock::kMaxOffsetSeconds, Clock::kMaxOffsetSeconds);
+}
+
 }  // namespace
 
 bool DateTime::FromParts(int y, int mo, int d, int h, int mi, int s, DateTime* out) {
@@ -82,7 +90,15 @@ int DateTime::second() const {
 }
 
 DateTime DateTime::AddSeconds(double seconds) const {
-    return FromMicros(micros_ + static_cast<int64_t>(std::llround(seconds * kMicrosPerSecond)));
+    // Saturates at the ends of the representable range instead of overflowing: such a time is
+    // already far outside any the game can show or store, and Clock::Now() bounds it again.
+    constexpr double kLimit = 9.0e18;
+    const double delta = std::isnan(seconds) ? 0.0 : seconds * kMicrosPerSecond;
+    const int64_t step = std::llround(std::clamp(delta, -kLimit, kLimit));
+    int64_t sum = 0;
+    if (__builtin_add_overflow(micros_, step, &sum))
+        sum = step > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    return FromMicros(sum);
 }
 
 double DateTime::SecondsSince(const DateTime& other) const {
@@ -111,11 +127,23 @@ DateTime Clock::SystemNow() {
     return DateTime::FromMicros(d.micros() + micros);
 }
 
+DateTime Clock::Earliest() {
+    DateTime d;
+    DateTime::FromParts(1, 1, 1, 0, 0, 0, &d);
+    return d;
+}
+
+DateTime Clock::Latest() {
+    DateTime d;
+    DateTime::FromParts(9999, 12, 31, 23, 59, 59, &d);
+    return d;
+}
+
 DateTime Clock::Now() {
     ClockState& s = State();
     std::lock_guard lock(s.mutex);
     const DateTime base = s.manual ? s.manualNow : SystemNow();
-    return base.AddSeconds(s.offset);
+    return std::clamp(base.AddSeconds(s.offset), Earliest(), Latest());
 }
 
 double Clock::offsetSeconds() {
@@ -125,12 +153,12 @@ double Clock::offsetSeconds() {
 
 void Clock::SetOffset(double seconds) {
     std::lock_guard lock(State().mutex);
-    State().offset = seconds;
+    State().offset = BoundedOffset(seconds);
 }
 
 void Clock::AddOffset(double seconds) {
     std::lock_guard lock(State().mutex);
-    State().offset += seconds;
+    State().offset = BoundedOffset(State().offset + BoundedOffset(seconds));
 }
 
 void Clock::UseSystemTime() {

@@ -45,9 +45,18 @@ class DateTime {
 
 class Clock {
   public:
-    // Now plus the offset.
+    // How far the offset may move the clock either way, in total (about a century): far enough
+    // for any test of countdowns and earnings, near enough that Now() always has a four-digit
+    // year that a stored "dd/MM/yyyy" time can hold.
+    static constexpr double kMaxOffsetSeconds = 3.2e9;
+    // The earliest and latest Now() can be: 0001-01-01 00:00:00 to 9999-12-31 23:59:59.
+    static DateTime Earliest();
+    static DateTime Latest();
+
+    // Now plus the offset, kept between Earliest() and Latest().
     static DateTime Now();
     static double offsetSeconds();
+    // Both keep the offset within +-kMaxOffsetSeconds (a NaN counts as 0).
     static void SetOffset(double seconds);
     static void AddOffset(double seconds);
 

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -132,6 +133,21 @@ bool MoveAside(const std::string& path, std::string& aside, std::string& error) 
         }
     }
     return true;
+}
+
+// SQL text compared as SQLite reads it: runs of blanks as one space, case aside.
+std::string Normalized(std::string_view sql) {
+    std::string out;
+    for (const char c : sql) {
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            if (!out.empty() && out.back() != ' ') out.push_back(' ');
+        } else {
+            out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        }
+    }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
 }
 
 }  // namespace
@@ -312,6 +328,28 @@ SqliteKeyValueStore::Attempt SqliteKeyValueStore::Validate(bool& empty) {
                     "the kv columns are not (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL)");
             }
         }
+    }
+    // The right columns are not enough: a CHECK or a trigger makes writes fail or wipe the
+    // table, and an index or view of someone else's is nothing this store wrote. A store holds
+    // its one table, created exactly as here (SQLite's own sqlite_* tables aside).
+    {
+        Query objects(db_,
+                      "SELECT type, name, coalesce(sql, '') FROM sqlite_schema "
+                      "WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY type, name");
+        if (objects.prepare_rc() != SQLITE_OK) {
+            return Attempt::Failed(db_, objects.prepare_rc(), "reading the schema");
+        }
+        int rc;
+        while ((rc = objects.Step()) == SQLITE_ROW) {
+            if (objects.Text(0) != "table" || objects.Text(1) != "kv") {
+                return Attempt::Corrupt(
+                    fmt::format("the database holds a {} besides the kv table", objects.Text(0)));
+            }
+            if (Normalized(objects.Text(2)) != Normalized(kCreateTable)) {
+                return Attempt::Corrupt("the kv table carries constraints of its own");
+            }
+        }
+        if (rc != SQLITE_DONE) return Attempt::Failed(db_, rc, "reading the schema");
     }
     return {};
 }

@@ -50,6 +50,31 @@ TEST(JsonFileTest, ParseErrorsDoNotQuoteTheText) {
     }
 }
 
+// The parser raises a number beyond a double's range as a different exception, without a
+// position: it must still come out as an error naming the value, never escape as an exception.
+TEST(JsonFileTest, NumbersBeyondADoubleNameTheirPath) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"1e400", "boot.json: number too large (beyond the range of a double)"},
+        {R"({"timeFakeLoadingScene": 1e400})",
+         "boot.json: /timeFakeLoadingScene: number too large (beyond the range of a double)"},
+        {R"({"a": 1, "b": [0, {"c": [], "d": -1e999}]})",
+         "boot.json: /b/1/d: number too large (beyond the range of a double)"},
+        {R"([[1, 2], {"x": 0}, 7, 2e308])",
+         "boot.json: /3: number too large (beyond the range of a double)"},
+        {R"({"a/b": [1e400]})",
+         "boot.json: /a~1b/0: number too large (beyond the range of a double)"},
+    };
+    for (const Case& c : cases) {
+        JsonErrors errors;
+        EXPECT_FALSE(ParseJsonText(c.text, "boot.json", errors).has_value()) << c.text;
+        EXPECT_EQ(errors.Joined(), c.expected) << c.text;
+    }
+}
+
 TEST(JsonFileTest, LoadsAFileOrReportsWhyNot) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("zf_json_file_test_" + std::to_string(getpid()));

@@ -264,6 +264,34 @@ const BadFile kBadFiles[] = {
                 "STRICT, WITHOUT ROWID");
      },
      {}},
+    // The right table with something that changes what a write does.
+    {"a kv table whose trigger refuses every insert",
+     [](const std::string& p) {
+         RawSql(p,
+                std::string(kSchema) +
+                    "; INSERT INTO kv VALUES ('coins', 5); CREATE TRIGGER no BEFORE INSERT ON kv "
+                    "BEGIN SELECT RAISE(ABORT, 'no'); END");
+     },
+     {}},
+    {"a kv table whose trigger wipes it on an update",
+     [](const std::string& p) {
+         RawSql(p, std::string(kSchema) +
+                       "; INSERT INTO kv VALUES ('coins', 5); CREATE TRIGGER wipe AFTER UPDATE ON "
+                       "kv BEGIN DELETE FROM kv; END");
+     },
+     {}},
+    {"a kv table with a CHECK of its own",
+     [](const std::string& p) {
+         RawSql(p,
+                "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL "
+                "CHECK (typeof(value) = 'text')) STRICT, WITHOUT ROWID");
+     },
+     {}},
+    {"a kv table beside another table",
+     [](const std::string& p) {
+         RawSql(p, std::string(kSchema) + "; CREATE TABLE log (line TEXT)");
+     },
+     {}},
     {"a kv view",
      [](const std::string& p) { RawSql(p, "CREATE VIEW kv AS SELECT 'coins' AS key, 5 AS value"); },
      {}},

@@ -12,6 +12,7 @@
 #include "app/game_session.h"
 #include "app/script.h"
 #include "app/script_runner.h"
+#include "content/zoo_content.h"
 #include "core/player_pref_manager.h"
 #include "panels/tutorial_manager.h"
 #include "platform/runtime/screen.h"
@@ -291,6 +292,10 @@ class Episode {
                 Start(i < 8 ? NextLine(controls) : "wait 0.05", result);
             }
             if (runner_->BeforeFrame()) return;
+            // A line the runner refused (a click on a covered or shared name) pressed nothing;
+            // the replay keeps it as a comment, so it replays what the monkey really did.
+            if (runner_->state() == ScriptRunner::State::Failed && !lines_.empty())
+                lines_.back() = "# refused: " + lines_.back();
         }
     }
 
@@ -500,6 +505,32 @@ const std::vector<MonkeySave>& MonkeySaves() {
            {"COMPLETED_TUTORIAL_ZOO_KEY", 1},
            {"TIME_UNLOCK_BTN_ADD_COIN_KEY", std::string("01/01/2035 12:00:00")},
            {"TIME_GAME_OFFLINE_KEY", std::string("01/01/2035 12:00:00")}}},
+        S{"first run with the runner tutorial due",
+          {{"CHECK_DATA_VER_KEY", kDataVersion},
+           {"LEVEL_ID_KEY", 2},
+           {"COMPLETED_TUTORIAL_CONTROL_KEY", 1},
+           {"PLAYER_COIN_KEY", 150}}},
+        S{"zoo hint due with the first-land tutorial ahead",
+          {{"CHECK_DATA_VER_KEY", kDataVersion},
+           {"LEVEL_ID_KEY", 3},
+           {"COMPLETED_TUTORIAL_CONTROL_KEY", 1},
+           {"COMPLETED_TUTORIAL_HYBRID_KEY", 1},
+           {"PLAYER_COIN_KEY", 330}}},
+        S{"world 3 with a plot levelling up and a full chest",
+          {{"CHECK_DATA_VER_KEY", kDataVersion},
+           {"LEVEL_ID_KEY", 14},
+           {"COMPLETED_TUTORIAL_CONTROL_KEY", 1},
+           {"COMPLETED_TUTORIAL_HYBRID_KEY", 1},
+           {"COMPLETED_TUTORIAL_ZOO_KEY", 1},
+           {"COMPLETED_CLEAR_LEVEL_3", 1},
+           {"TUT_LAND_COMPLETED_KEY", 1},
+           {P::KeyWithId(P::LAND_LEVEL_KEY_, 0), 2},
+           {P::KeyWithId(P::LAND_LEVEL_KEY_, 1), 1},
+           {P::KeyWithId(P::LAND_IS_LEVELUPING_KEY_, 1), 1},
+           {P::KeyWithId(P::LAND_LEVEL_UP_TIME_COUNTDOWN_KEY_, 1), 600},
+           {P::KeyWithId(P::LAND_LEVEL_UP_TIME_KEY_, 1), std::string("01/01/2025 11:55:00")},
+           {"TIME_GAME_OFFLINE_KEY", std::string("01/01/2025 04:00:00")},
+           {"PLAYER_COIN_KEY", 4000}}},
     };
     return saves;
 }
@@ -513,10 +544,13 @@ const std::vector<MonkeyInvariant>& MonkeyInvariants() {
         {"counters are never negative",
          [](const MonkeyView& v) {
              std::vector<std::string> keys = {P::UNLOCK_RANDOM_COUNT_KEY,
-                                              P::ANIMALS_UNLOCK_COUNT_KEY, P::CHEST_FILL_COUNT_KEY,
-                                              P::LAND_LEVEL_UP_TIME_COUNTDOWN_KEY_};
+                                              P::ANIMALS_UNLOCK_COUNT_KEY, P::CHEST_FILL_COUNT_KEY};
              for (int32_t id = 0; id < 4; ++id)
                  keys.push_back(P::KeyWithId(P::MISSITION_PROCESS_KEY_, id));
+             for (int32_t id = 0; id < content::ZooContent::kLandCount; ++id) {
+                 keys.push_back(P::KeyWithId(P::LAND_LEVEL_KEY_, id));
+                 keys.push_back(P::KeyWithId(P::LAND_LEVEL_UP_TIME_COUNTDOWN_KEY_, id));
+             }
              keys.push_back(P::KeyWithId(P::NUM_OF_PLAY_LEVEL_KEY_, Raw(v, P::LEVEL_ID_KEY)));
              return BelowAny(v, keys, 0);
          }},

@@ -482,6 +482,9 @@ engine::Routine PlayerController::PlayRandomEffect() {
 
 void PlayerController::GiveDame(int32_t dame) {
     if (_isDodge) return;
+    // A won level is over: what the fighter still runs into on its way to the finish costs
+    // nothing, so a win can never turn into a loss as well.
+    if (const GameManager* gm = GameManager::Instance(); gm && gm->IsEndGame()) return;
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayHitSound();
     if (_effectHit) _effectHit->Play();
 

@@ -181,6 +181,19 @@ TEST_F(RunnerTest, WhileTheRunSkillLastsNothingCostsHealthAndTheRunIsFaster) {
     }
 }
 
+TEST_F(RunnerTest, AfterTheWinWhatTheFighterRunsIntoCostsNothingAndTheLevelIsNotLost) {
+    StartRun();
+    player().CharacterInfo().HP = 60;  // one enemy that costs health would kill it
+    gm().WinGame();
+    ASSERT_TRUE(gm().IsEndGame());
+    Meet("HumandBoom");
+    Meet("Obstacle");
+    EXPECT_EQ(Health(), 60);
+    EXPECT_FALSE(player().IsDie());
+    StepSeconds(3);
+    EXPECT_FALSE(canvas()._losePanel->activeSelf()) << "a won run does not open the lose panel";
+}
+
 }  // namespace
 
 namespace {

@@ -302,8 +302,8 @@ def chart_coins(stats):
             for name, style in zip(price_names, styles):
                 pxs, pmed, _, _ = median_by_play(
                     stats, profile, lambda line, n=name: line.get("prices", {}).get(n))
-                # The shop's prices in red, the zoo's in the zoo's green.
-                shade = PLACE_COLOURS["zoo"] if name.startswith("zoo") else "#C44E52"
+                # The shop's prices in red, the zoo's in teal (apart from Novice's green).
+                shade = "#1F7A8C" if name.startswith("zoo") else "#C44E52"
                 ax.plot(pxs, pmed, ls=style, color=shade, lw=1.4,
                         label=f"price: {PRICE_LABELS.get(name, name)} (Regular)")
     ax.set_xlabel("levels played (the chain, replays included)")

@@ -41,7 +41,9 @@ TARGETS = [
      "label": "boss target: Regular, won without a revive"},
 ]
 PRICE_LABELS = {"levelUp": "the fighter's next level (shop)",
-                "randomAnimal": "a random animal (shop)"}
+                "randomAnimal": "a random animal (shop)",
+                "zooUnlock": "the next plot's unlock (zoo)",
+                "zooLevelUp": "the cheapest plot level-up (zoo)"}
 KIND_COLOURS = {"duel": "#4C72B0", "run": "#DD8452"}
 PROFILE_COLOURS = {"Regular": "#222222", "Novice": "#55A868"}
 # Novice is drawn dashed over Regular, so curves that coincide both stay visible.
@@ -300,7 +302,9 @@ def chart_coins(stats):
             for name, style in zip(price_names, styles):
                 pxs, pmed, _, _ = median_by_play(
                     stats, profile, lambda line, n=name: line.get("prices", {}).get(n))
-                ax.plot(pxs, pmed, ls=style, color="#C44E52", lw=1.4,
+                # The shop's prices in red, the zoo's in teal (apart from Novice's green).
+                shade = "#1F7A8C" if name.startswith("zoo") else "#C44E52"
+                ax.plot(pxs, pmed, ls=style, color=shade, lw=1.4,
                         label=f"price: {PRICE_LABELS.get(name, name)} (Regular)")
     ax.set_xlabel("levels played (the chain, replays included)")
     ax.set_ylabel("coins")

@@ -6,12 +6,14 @@
 
 #include "combat/game_manager.h"
 #include "combat/player_controller.h"
+#include "content/zoo_content.h"
 #include "core/player_pref_manager.h"
 #include "panels/booster_controller.h"
 #include "platform/services/local_ad_network.h"
 #include "platform/services/services.h"
 #include "ui/canvas_manager.h"
 #include "ui/item_character_ui.h"
+#include "zoo/chest_idle_panel_controller.h"
 
 namespace {
 
@@ -41,6 +43,20 @@ nlohmann::ordered_json Prices() {
     prices["levelUp"] = ItemCharacterUI::LevelUpPrice(PlayerPrefManager::GetLevelChar(chosen));
     prices["randomAnimal"] =
         CanvasManager::RandomUnlockPrice(PlayerPrefManager::UnlockRandomCount());
+    // The zoo's: the next plot of the row to unlock, and the cheapest level-up of an unlocked
+    // plot; each left out once there is none to buy.
+    int32_t unlock = 0, levelUp = 0;
+    for (const LandDataRef& land : content::Zoo().lands) {
+        const int32_t level = PlayerPrefManager::GetLandLevel(land->ID);
+        if (level <= 0) {
+            if (unlock == 0) unlock = land->CostAt(0);
+        } else if (level < LandData::kMaxLevel) {
+            const int32_t cost = land->CostAt(level);
+            if (cost > 0 && (levelUp == 0 || cost < levelUp)) levelUp = cost;
+        }
+    }
+    if (unlock > 0) prices["zooUnlock"] = unlock;
+    if (levelUp > 0) prices["zooLevelUp"] = levelUp;
     return prices;
 }
 
@@ -83,24 +99,30 @@ void AutoplayReport::Observe(const std::vector<AutoplayBot::LevelResult>& result
 
 void AutoplayReport::ObserveCoins() {
     const int64_t coins = PlayerPrefManager::PlayerCoin();
+    const int64_t claimedTotal = ChestIdlePanelController::CoinsClaimedTotal();
     if (!started_) {
         // Boot may still wipe an old save; the balance counts from the first scene played.
         if (engine::SceneManager::GetActiveScene().buildIndex < kZooScene) return;
         started_ = true;
         coins_ = coins;
+        claimed_ = claimedTotal;
         span_.coinsBefore = coins;
         total_.coinsBefore = coins;
         return;
     }
+    // The chest holds the zoo's earnings: a claim counts as the zoo's wherever it is made.
+    const int64_t claimed = claimedTotal - claimed_;
     const int64_t change = coins - coins_;
+    claimed_ = claimedTotal;
     coins_ = coins;
-    if (change == 0) return;
+    const int64_t rest = change - claimed;
     const int place = Index(CurrentPlace());
     for (Span* s : {&span_, &total_}) {
-        if (change > 0)
-            s->earned[place] += change;
+        s->earned[Index(Place::Zoo)] += claimed;
+        if (rest > 0)
+            s->earned[place] += rest;
         else
-            s->spent[place] -= change;
+            s->spent[place] -= rest;
     }
 }
 

@@ -8,7 +8,8 @@
 // - the level's kind: "run" when the level's fighter is steered (`IsNewControll`), else "duel";
 // - coins: the save's balance, compared turn by turn; each change is earned or spent where the
 //   player was when the frame ended: the zoo scene (build index 1), the workshop or the
-//   collection shop panels of a level scene, else the level itself. So coins paid anywhere,
+//   collection shop panels of a level scene, else the level itself; coins claimed from the idle
+//   chest are the zoo's wherever the chest was opened. So coins paid anywhere,
 //   by any panel, are counted once, and a line's coinsAfter is always coinsBefore + earned -
 //   spent and the next line's coinsBefore;
 // - videos: the rewarded ads the ad network displayed (their placements), boosters: the ones
@@ -87,6 +88,7 @@ class AutoplayReport {
     std::function<void(const std::string&)> write_;
     bool started_ = false;  // the first level (or zoo) scene has been seen
     int64_t coins_ = 0;     // the balance at the last look
+    int64_t claimed_ = 0;   // the chest's claims up to the last look
     Span span_;
     Span total_;
     std::deque<SceneFacts> scenes_;  // the newest last; a few are kept

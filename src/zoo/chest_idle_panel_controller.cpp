@@ -12,6 +12,8 @@
 
 namespace {
 
+int64_t g_coinsClaimed = 0;
+
 void SetActive(const engine::Ref<engine::GameObject>& go, bool active) {
     if (go) go->SetActive(active);
 }
@@ -102,6 +104,10 @@ engine::Routine ChestIdlePanelController::CaculatorIdleLandInChest_Timer() {
     }
 }
 
+int64_t ChestIdlePanelController::CoinsClaimedTotal() {
+    return g_coinsClaimed;
+}
+
 void ChestIdlePanelController::UpdateCoinShowInChest() {
     const int32_t coins = std::max(0, PlayerPrefManager::CoinIdle());
     if (_txtCoinEarn) _txtCoinEarn->SetText(std::to_string(coins));
@@ -117,7 +123,9 @@ void ChestIdlePanelController::BtnChest_Click() {
 
 void ChestIdlePanelController::Collect(int32_t multiplier) {
     const int64_t paid = int64_t{std::max(0, PlayerPrefManager::CoinIdle())} * multiplier;
-    PlayerPrefManager::SetPlayerCoin(AddCoins(PlayerPrefManager::PlayerCoin(), paid));
+    const int32_t before = PlayerPrefManager::PlayerCoin();
+    PlayerPrefManager::SetPlayerCoin(AddCoins(before, paid));
+    g_coinsClaimed += std::max(0, PlayerPrefManager::PlayerCoin() - before);
     PlayerPrefManager::SetCoinIdle(0);
     UpdateCoinShowInChest();
     SetActive(_rewardPanel, false);

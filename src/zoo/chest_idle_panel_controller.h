@@ -41,6 +41,9 @@ class ChestIdlePanelController : public Kovex::Base::Singleton<ChestIdlePanelCon
     // Whole minutes of a settlement from the last one to now: 0 when the last lies in the
     // future, at most 480.
     static int32_t OfflineMinutes(const engine::DateTime& last, const engine::DateTime& now);
+    // Coins the chest's claims have added to the balance since the process started, in every
+    // scene: what tells the zoo's earnings apart from a level's pay when both land in a level.
+    static int64_t CoinsClaimedTotal();
 
   protected:
     void Start() override;

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -9,9 +10,11 @@
 #include "app/autoplay_report.h"
 #include "combat/game_manager.h"
 #include "combat/player_controller.h"
+#include "content/zoo_content.h"
 #include "core/player_pref_manager.h"
 #include "support/game_world.h"
 #include "ui/canvas_manager.h"
+#include "zoo/chest_idle_panel_controller.h"
 
 namespace {
 
@@ -260,5 +263,90 @@ TEST_F(AutoplayReportTest, TheKindIsWhatTheLevelsFighterIs) {
         EXPECT_EQ(json::parse(lines_[0]).at("kind"), steered ? "run" : "duel");
     }
 }
+
+// The chest holds the zoo's earnings: a claim made on a level's screen is the zoo's, and a
+// level's own pay in the same turn stays the level's.
+TEST_F(AutoplayReportTest, ChestClaimsInALevelSceneAreTheZoos) {
+    PlayerPrefManager::SetDataVer(6);
+    PlayerPrefManager::SetPlayerCoin(1000);
+    runtime().LoadSceneNow(2);
+    Step();
+    AutoplayReport report = MakeReport();
+    std::vector<AutoplayBot::LevelResult> results;
+    report.Observe(results);
+    ChestIdlePanelController* chest = ChestIdlePanelController::Instance();
+    ASSERT_TRUE(chest);
+    PlayerPrefManager::SetCoinIdle(120);
+    chest->BtnChest_Click();
+    chest->BtnClaim_Click();
+    ASSERT_EQ(PlayerPrefManager::PlayerCoin(), 1120);
+    PlayerPrefManager::SetPlayerCoin(1120 + 150);
+    report.Observe(results);
+    // A claim and a purchase in one turn: the claim is still counted whole.
+    PlayerPrefManager::SetCoinIdle(40);
+    chest->BtnClaim_Click();
+    PlayerPrefManager::SetPlayerCoin(PlayerPrefManager::PlayerCoin() - 100);
+    results.push_back({});
+    report.Observe(results);
+    ASSERT_EQ(lines_.size(), 1u);
+    const json line = json::parse(lines_[0]);
+    SCOPED_TRACE(line.dump());
+    EXPECT_EQ(line.at("earned").at("zoo"), 120 + 40);
+    EXPECT_EQ(line.at("earned").at("level"), 150);
+    EXPECT_EQ(line.at("spent").at("level"), 100);
+    EXPECT_EQ(line.at("coinsAfter"), 1000 + 120 + 150 + 40 - 100);
+}
+
+// The zoo's prices follow the plots' levels: the next plot of the row to unlock and the
+// cheapest level-up of an unlocked plot, each gone when there is none left to buy.
+struct ZooPriceCase {
+    const char* name;
+    std::array<int32_t, 5> levels;
+    int32_t unlock;   // the plot whose unlock price shows, -1: none
+    int32_t levelUp;  // the plot whose level-up price shows, -1: none
+};
+
+void PrintTo(const ZooPriceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AutoplayReportZooPriceTest : public AutoplayReportTest,
+                                   public ::testing::WithParamInterface<ZooPriceCase> {};
+
+TEST_P(AutoplayReportZooPriceTest, PricesNameWhatTheZooSellsNext) {
+    const ZooPriceCase& c = GetParam();
+    PlayerPrefManager::SetDataVer(6);
+    for (int32_t id = 0; id < 5; ++id)
+        PlayerPrefManager::SetLandLevel(id, c.levels[id]);
+    runtime().LoadSceneNow(2);
+    Step();
+    AutoplayReport report = MakeReport();
+    std::vector<AutoplayBot::LevelResult> results{{}};
+    report.Observe(results);
+    ASSERT_EQ(lines_.size(), 1u);
+    const json prices = json::parse(lines_[0]).at("prices");
+    SCOPED_TRACE(prices.dump());
+    const auto& lands = content::Zoo().lands;
+    auto cost = [&](int32_t id, int32_t level) { return lands.at(id)->CostAt(level); };
+    std::map<std::string, int32_t> want;
+    if (c.unlock >= 0) want["zooUnlock"] = cost(c.unlock, 0);
+    if (c.levelUp >= 0) want["zooLevelUp"] = cost(c.levelUp, c.levels[c.levelUp]);
+    for (const char* key : {"zooUnlock", "zooLevelUp"}) {
+        if (want.count(key))
+            EXPECT_EQ(prices.value(key, 0), want[key]) << key;
+        else
+            EXPECT_FALSE(prices.contains(key)) << key;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zoo, AutoplayReportZooPriceTest,
+                         ::testing::Values(ZooPriceCase{"FreshZoo", {0, 0, 0, 0, 0}, 0, -1},
+                                           ZooPriceCase{"FirstPlotOpen", {1, 0, 0, 0, 0}, 1, 0},
+                                           ZooPriceCase{"CheapestLevelUp", {2, 1, 1, 0, 0}, 3, 0},
+                                           ZooPriceCase{"TopPlotsSkipped", {3, 1, 0, 0, 0}, 2, 1},
+                                           ZooPriceCase{"AllDone", {3, 3, 3, 3, 3}, -1, -1}),
+                         [](const ::testing::TestParamInfo<ZooPriceCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

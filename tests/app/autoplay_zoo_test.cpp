@@ -22,7 +22,11 @@ class AutoplayZooTest : public GameWorld {
         PlayerPrefManager::SetTutorialZooCompleted(true);
         PlayerPrefManager::SetCheckRateSuccess(true);
         PlayerPrefManager::SetPlayerCoin(330);
+        // A player at level 3 fights with the Foxbear made in the workshop in world 1.
+        PlayerPrefManager::SetUnlockChar(kFoxbear, true);
+        PlayerPrefManager::SetCharSelectID(kFoxbear);
     }
+    static constexpr int32_t kFoxbear = 4;
     bool Play(AutoplayBot& bot, double seconds) {
         runtime().LoadSceneNow(0);
         const int frames = static_cast<int>(seconds / delta());

@@ -433,9 +433,11 @@ void SwitchButton(const std::string& name, Transform& parent, Vector2 pos, Sprit
 
 void BuildSettings(CanvasManager& cm, Transform& root) {
     GameObject& panel = Dim("SettingPanel", root);
-    panel.AddComponent<UiPopIn>();
     GameObject& box =
         Panel("SettingBox", panel.transform(), {0.5f, 0.5f}, {0, 0}, {820, 760}, kPanel, 60, true);
+    // The card pops in; the shade covers the whole screen from the first frame, so a quick
+    // second tap cannot reach the buttons beneath it.
+    box.AddComponent<UiPopIn>();
     Transform& b = box.transform();
     GameObject& header = Panel("Header", b, {0.5f, 1}, {0, -10}, {600, 130}, kBlue, 55);
     Label("Title", header.transform(), {0.5f, 0.5f}, {0, 0}, {580, 120}, "SETTINGS", 72);

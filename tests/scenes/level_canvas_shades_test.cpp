@@ -32,6 +32,12 @@ class LevelCanvasShadesTest : public LevelWorld {
         for (const engine::Transform* child : root.children())
             CollectShades(*child, out);
     }
+    static GameObject* Named(engine::Transform& root, const std::string& name) {
+        if (root.gameObject().name() == name) return &root.gameObject();
+        for (engine::Transform* child : root.children())
+            if (GameObject* found = Named(*child, name)) return found;
+        return nullptr;
+    }
 };
 
 TEST_F(LevelCanvasShadesTest, EveryShadeThatSwallowsTapsDimsWhatItCovers) {
@@ -49,6 +55,29 @@ TEST_F(LevelCanvasShadesTest, EveryShadeThatSwallowsTapsDimsWhatItCovers) {
     }
     for (const auto& [name, alpha] : shades)
         EXPECT_GE(alpha, 0.3f) << name << " takes taps without dimming what it covers";
+}
+
+// A shade covers the whole screen from the frame it shows: only the card on it may pop in, or a
+// quick second tap would reach the buttons beneath while the shade is still growing.
+TEST_F(LevelCanvasShadesTest, EveryShadeCoversTheScreenOnTheFrameItShows) {
+    LoadLevel(8);
+    CanvasManager& cm = canvas();
+    std::map<std::string, float> shades;
+    CollectShades(cm.transform(), shades);
+    ASSERT_FALSE(shades.empty());
+    for (const auto& entry : shades) {
+        const std::string& name = entry.first;
+        SCOPED_TRACE(name);
+        GameObject* shade = Named(cm.transform(), name);
+        ASSERT_NE(shade, nullptr);
+        shade->SetActive(false);
+        shade->SetActive(true);
+        Step(1);
+        std::map<std::string, float> now;
+        CollectShades(shade->transform(), now);
+        EXPECT_TRUE(now.count(name)) << name << " does not cover the screen when it shows";
+        shade->SetActive(false);
+    }
 }
 
 }  // namespace

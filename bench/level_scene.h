@@ -1,5 +1,6 @@
-// The first level's scene as a player past every tutorial meets it, with the service objects
-// of boot (ads in test mode), on a headless runtime stepped at 60 frames a second.
+// A level's scene (the first one unless told) as a player past every tutorial meets it, with
+// the service objects of boot (ads in test mode), on a headless runtime stepped at 60 frames a
+// second.
 #pragma once
 
 #include "core/player_pref_manager.h"
@@ -16,7 +17,7 @@ namespace bench {
 
 class LevelScene {
   public:
-    LevelScene() : driver_(runtime_, 60) {
+    explicit LevelScene(int32_t level = 1) : driver_(runtime_, 60) {
         using namespace engine;
         Prefs::SetStore(&store_);
         Services::Get().InstallLocal({});
@@ -27,9 +28,14 @@ class LevelScene {
         PlayerPrefManager::SetTutorialControlCompleted(true);
         PlayerPrefManager::SetTutorialHybridCompleted(true);
         PlayerPrefManager::SetTutorialZooCompleted(true);
+        PlayerPrefManager::SetIsTutNewControlCompleted(true);
         PlayerPrefManager::SetCheckRateSuccess(true);  // no rating prompt over the scene
-        PlayerPrefManager::SetLevelID(1);
-        runtime_.LoadSceneNow(3);
+        Load(level);
+    }
+    // The scene of `level`, loaded afresh and past its first frames.
+    void Load(int32_t level) {
+        PlayerPrefManager::SetLevelID(level);
+        runtime_.LoadSceneNow(level % 36 + 2);
         driver_.RunFrames(3);
     }
     ~LevelScene() { engine::Prefs::SetStore(nullptr); }

@@ -8,53 +8,25 @@
 #include "alloc_counter.h"
 #include "combat/game_manager.h"
 #include "combat/player_controller.h"
-#include "core/player_pref_manager.h"
-#include "platform/engine.h"
-#include "platform/runtime/headless_driver.h"
-#include "platform/services/services.h"
-#include "platform/store/memory_key_value_store.h"
-#include "platform/store/prefs.h"
-#include "scenes/scene_registry.h"
-#include "services/ads_manager.h"
-#include "services/global_data_manager.h"
+#include "level_scene.h"
 
 namespace {
 
-using namespace engine;
-
 class RunLevel {
   public:
-    RunLevel() : driver_(runtime_, 60) {
-        Prefs::SetStore(&store_);
-        Services::Get().InstallLocal({});
-        scenes::RegisterScenes(runtime_);
-        GameObject& keep = GameObject::Create("Services");
-        keep.AddComponent<AdsManager>();
-        keep.AddComponent<GlobalDataManager>().SetIsTestGame(true);
-        PlayerPrefManager::SetTutorialControlCompleted(true);
-        PlayerPrefManager::SetTutorialHybridCompleted(true);
-        PlayerPrefManager::SetTutorialZooCompleted(true);
-        PlayerPrefManager::SetIsTutNewControlCompleted(true);
-        PlayerPrefManager::SetCheckRateSuccess(true);
-        Start();
-    }
-    ~RunLevel() { Prefs::SetStore(nullptr); }
+    RunLevel() : scene_(2) { Start(); }
     // A fresh run of level 2, started, past its first two seconds.
     void Start() {
-        PlayerPrefManager::SetLevelID(2);
-        runtime_.LoadSceneNow(4);
-        driver_.RunFrames(3);
+        scene_.Load(2);
         GameManager::Instance()->GameStart();
         GameManager::Instance()->PlayerCtrl()->CharacterInfo().HP = 1 << 30;
-        driver_.RunFrames(120);
+        scene_.Frames(120);
     }
     bool Running() const { return !GameManager::Instance()->IsEndGame(); }
-    void Frame() { driver_.RunFrames(1); }
+    void Frame() { scene_.Frames(1); }
 
   private:
-    Runtime runtime_;
-    HeadlessDriver driver_;
-    MemoryKeyValueStore store_;
+    bench::LevelScene scene_;
 };
 
 void BM_Level_RunFrame(benchmark::State& state) {

@@ -25,8 +25,10 @@ class EnterCounter : public Component {
 
 // One physics frame of trigger detection over 200 moving colliders: half triggers, half
 // solid; half spheres, half turned boxes; spread over 40 x 40 m and each circling its own
-// spot, so pairs keep meeting and parting. Every object listens for contacts.
-void BM_Contacts_200(benchmark::State& state) {
+// spot, so pairs keep meeting and parting. Every object listens for contacts. With `depth`,
+// each collider sits that many links below the object that moves (as an animal's body parts
+// sit below its root), so every frame's shapes come from walks up the hierarchy.
+void RunContacts200(benchmark::State& state, int depth) {
     constexpr int kCount = 200;
     Runtime runtime;
     Random::InitState(7);
@@ -43,10 +45,16 @@ void BM_Contacts_200(benchmark::State& state) {
                            Random::Range(-20.0f, 20.0f));
         go.transform().SetPosition(home);
         go.transform().SetEulerAngles({0, Random::Range(0.0f, 360.0f), 0});
-        Collider& c = i % 2 == 0 ? static_cast<Collider&>(go.AddComponent<SphereCollider>(0.5f))
-                                 : go.AddComponent<BoxCollider>(Vector3(1, 1, 1));
+        GameObject* part = &go;
+        for (int d = 0; d < depth; ++d) {
+            part = &GameObject::Create("part", &part->transform());
+            part->transform().SetLocalPosition({0, 0.1f, 0});
+            part->transform().SetLocalEulerAngles({0, 15, 0});
+        }
+        Collider& c = i % 2 == 0 ? static_cast<Collider&>(part->AddComponent<SphereCollider>(0.5f))
+                                 : part->AddComponent<BoxCollider>(Vector3(1, 1, 1));
         c.SetIsTrigger(i % 4 < 2);
-        go.AddComponent<EnterCounter>(&entered);
+        part->AddComponent<EnterCounter>(&entered);
         movers.push_back({&go.transform(), home, Random::Range(1.0f, 3.0f),
                           Random::Range(0.5f, 2.0f), Random::Range(0.0f, 6.28f)});
     }
@@ -74,6 +82,14 @@ void BM_Contacts_200(benchmark::State& state) {
     state.counters["enters/frame"] =
         benchmark::Counter(static_cast<double>(entered), benchmark::Counter::kAvgIterations);
 }
+void BM_Contacts_200(benchmark::State& state) {
+    RunContacts200(state, 0);
+}
 BENCHMARK(BM_Contacts_200);
+
+void BM_Contacts_200Nested4(benchmark::State& state) {
+    RunContacts200(state, 4);
+}
+BENCHMARK(BM_Contacts_200Nested4);
 
 }  // namespace

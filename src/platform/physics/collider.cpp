@@ -43,16 +43,14 @@ void Collider::OnDisable() {
 }
 
 geometry::WorldShape BoxCollider::worldShape() const {
-    const Transform& t = transform();
-    return geometry::WorldShape::Box(t.TransformPoint(center_), t.rotation(),
-                                     size_ * t.lossyScale() * 0.5f);
+    const Transform::WorldFrame f = transform().WorldFrameOf(center_);
+    return geometry::WorldShape::Box(f.point, f.rotation, size_ * f.scale * 0.5f);
 }
 
 geometry::WorldShape SphereCollider::worldShape() const {
-    const Transform& t = transform();
-    const Vector3 s = glm::abs(t.lossyScale());
-    return geometry::WorldShape::Sphere(t.TransformPoint(center_),
-                                        radius_ * std::max({s.x, s.y, s.z}));
+    const Transform::WorldFrame f = transform().WorldFrameOf(center_);
+    const Vector3 s = glm::abs(f.scale);
+    return geometry::WorldShape::Sphere(f.point, radius_ * std::max({s.x, s.y, s.z}));
 }
 
 }  // namespace engine

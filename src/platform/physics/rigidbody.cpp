@@ -191,8 +191,9 @@ float Rigidbody::Inertia() const {
 void Rigidbody::Step(float dt, const Vector3& gravity) {
     if (isKinematic_) return;
     Transform& t = transform();
-    Vector3 p = t.position();
-    Quaternion q = t.rotation();
+    const Transform::WorldFrame pose = t.worldFrame();
+    Vector3 p = pose.point;
+    Quaternion q = pose.rotation;
     if (sleeping_) {
         // Someone moved it: fall from there.
         const bool moved = glm::length(p - writtenPosition_) > 1e-5f ||
@@ -217,8 +218,9 @@ void Rigidbody::Step(float dt, const Vector3& gravity) {
 
     ResolveGround(dt, p);
 
-    writtenPosition_ = t.position();
-    writtenRotation_ = t.rotation();
+    const Transform::WorldFrame written = t.worldFrame();
+    writtenPosition_ = written.point;
+    writtenRotation_ = written.rotation;
 }
 
 void Rigidbody::ResolveGround(float dt, Vector3& p) {

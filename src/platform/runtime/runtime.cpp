@@ -177,21 +177,25 @@ void Runtime::UpdateActiveFlags(Transform& t) {
 }
 
 void Runtime::SyncSubtree(Transform& root) {
-    // Snapshot first: the callbacks may change the hierarchy under us.
-    std::vector<Ref<Component>> snapshot;
-    std::vector<Transform*> stack{&root};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
+    // Snapshot first: the callbacks may change the hierarchy under us. The snapshot is kept
+    // in one member buffer: a callback's own SyncSubtree appends past ours and trims back.
+    const size_t start = syncSnapshot_.size();
+    syncStack_.clear();
+    syncStack_.push_back(&root);
+    while (!syncStack_.empty()) {
+        Transform* t = syncStack_.back();
+        syncStack_.pop_back();
         for (auto& c : t->gameObject().components_)
-            snapshot.emplace_back(c.get());
+            syncSnapshot_.emplace_back(c.get());
         for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) {
-            stack.push_back(*it);
+            syncStack_.push_back(*it);
         }
     }
-    for (auto& ref : snapshot) {
-        if (ref) Sync(*ref);
+    const size_t end = syncSnapshot_.size();
+    for (size_t i = start; i < end; ++i) {
+        if (Component* c = syncSnapshot_[i].get()) Sync(*c);
     }
+    syncSnapshot_.resize(start);
 }
 
 void Runtime::Sync(Component& c) {

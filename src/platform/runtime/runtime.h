@@ -168,6 +168,8 @@ class Runtime {
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::vector<Transform*> buildQueue_;
+    std::vector<Ref<Component>> syncSnapshot_;  // SyncSubtree's, nested calls stacked
+    std::vector<Transform*> syncStack_;
     int buildDepth_ = 0;
 
     std::map<int, SceneEntry> scenes_;

@@ -61,6 +61,17 @@ class Transform : public Component {
     Vector3 InverseTransformPoint(const Vector3& world) const;
     Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
 
+    // TransformPoint(local), rotation() and lossyScale() from one walk up the hierarchy, with
+    // the same values bit for bit: for colliders, which need all three every frame.
+    struct WorldFrame {
+        Vector3 point;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    WorldFrame WorldFrameOf(const Vector3& local) const;
+    // position(), rotation() and lossyScale() from one walk, the same bit for bit.
+    WorldFrame worldFrame() const;
+
     void Translate(const Vector3& worldDelta) { SetPosition(position() + worldDelta); }
     // Turns so forward points at the target, keeping world up where possible.
     void LookAt(const Vector3& target, const Vector3& worldUp = Vector3(0, 1, 0));

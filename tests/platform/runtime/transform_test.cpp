@@ -29,6 +29,43 @@ TEST_F(TransformTest, WorldPoseComposesParentTranslationRotationAndScale) {
         {1, 2, 3}, "round trip");
 }
 
+// Colliders read all three at once; the one-walk form must give what the three getters give,
+// bit for bit (physics results must not shift), at every depth, including past its own chain
+// buffer.
+TEST_F(TransformTest, WorldFramesMatchTheSeparateGettersExactly) {
+    for (const int depth : {1, 2, 5, 32, 33, 40}) {
+        Transform* parent = nullptr;
+        for (int i = 0; i < depth; ++i) {
+            auto& go = Make("link", parent);
+            const float f = static_cast<float>(i + 1);
+            go.transform().SetLocalPosition({0.3f * f, -1.7f, 0.9f / f});
+            go.transform().SetLocalEulerAngles({11.0f * f, 37.0f + f, -23.0f * f});
+            go.transform().SetLocalScale({1.1f, 0.7f + 0.01f * f, -1.3f});  // uneven, mirrored
+            parent = &go.transform();
+        }
+        const Vector3 local(0.25f, -2.5f, 4.0f);
+        const Quaternion rotation = parent->rotation();
+        const Vector3 scale = parent->lossyScale();
+        const struct {
+            const char* what;
+            Transform::WorldFrame got;
+            Vector3 point;
+        } cases[] = {{"of a point", parent->WorldFrameOf(local), parent->TransformPoint(local)},
+                     {"own", parent->worldFrame(), parent->position()}};
+        for (const auto& c : cases) {
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(c.got.point[k], c.point[k])
+                    << c.what << " depth " << depth << " point " << k;
+                EXPECT_EQ(c.got.scale[k], scale[k])
+                    << c.what << " depth " << depth << " scale " << k;
+            }
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(c.got.rotation[k], rotation[k])
+                    << c.what << " depth " << depth << " rotation " << k;
+        }
+    }
+}
+
 TEST_F(TransformTest, SetParentKeepsWorldPoseUnlessAskedNot) {
     auto& a = Make("a");
     a.transform().SetPosition({5, 0, 0});

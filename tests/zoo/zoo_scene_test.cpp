@@ -16,6 +16,9 @@ class ZooSceneTest : public engine::testing::LevelWorld {
   protected:
     void SetUp() override {
         LevelWorld::SetUp();
+        // The zoo's countdowns read the local clock: one that moves with the frames keeps them
+        // in step with the test's game time however slowly the machine runs the frames.
+        engine::Clock::UseManualTime(engine::Clock::Now());
         PlayerPrefManager::SetLevelID(7);
     }
     void LoadZoo() {

@@ -285,6 +285,18 @@ def median_by_play(stats, profile, value):
     return xs, med, low, high
 
 
+def finish_chain_chart(fig, ax, ylabel, title):
+    """Labels, grid and legend of a chart drawn over the levels played, from 0 up."""
+    ax.set_xlabel("levels played (the chain, replays included)")
+    ax.set_ylabel(ylabel)
+    ax.set_title(title)
+    ax.set_ylim(bottom=0)
+    ax.grid(alpha=0.3)
+    ax.legend(fontsize=8, loc="upper left")
+    fig.tight_layout()
+    return fig
+
+
 def chart_coins(stats):
     fig, ax = plt.subplots(figsize=(11, 5))
     price_names = sorted({name for profile in PROFILES for lines in stats.by_play[profile].values()
@@ -306,15 +318,8 @@ def chart_coins(stats):
                 shade = "#1F7A8C" if name.startswith("zoo") else "#C44E52"
                 ax.plot(pxs, pmed, ls=style, color=shade, lw=1.4,
                         label=f"price: {PRICE_LABELS.get(name, name)} (Regular)")
-    ax.set_xlabel("levels played (the chain, replays included)")
-    ax.set_ylabel("coins")
-    ax.set_title("Coins after each level (median, quartile band) against the prices")
-    ax.set_ylim(bottom=0)
-    ax.grid(alpha=0.3)
-    ax.legend(fontsize=8, loc="upper left")
-    fig.tight_layout()
-    return fig
-
+    return finish_chain_chart(fig, ax, "coins",
+                              "Coins after each level (median, quartile band) against the prices")
 
 
 def chart_fighter(stats):
@@ -327,14 +332,8 @@ def chart_fighter(stats):
         ax.step(xs, med, where="mid", color=colour, label=f"{profile}: median",
                 **PROFILE_STYLES[profile])
         ax.fill_between(xs, low, high, step="mid", color=colour, alpha=0.12, lw=0)
-    ax.set_xlabel("levels played (the chain, replays included)")
-    ax.set_ylabel("fighter's level")
-    ax.set_title("The fighter's level over the chain (median, quartile band)")
-    ax.set_ylim(bottom=0)
-    ax.grid(alpha=0.3)
-    ax.legend(fontsize=8, loc="upper left")
-    fig.tight_layout()
-    return fig
+    return finish_chain_chart(fig, ax, "fighter's level",
+                              "The fighter's level over the chain (median, quartile band)")
 
 
 def chart_places(stats):

@@ -16,9 +16,10 @@ class ZooSceneTest : public engine::testing::LevelWorld {
   protected:
     void SetUp() override {
         LevelWorld::SetUp();
-        // The zoo's countdowns read the local clock: one that moves with the frames keeps them
-        // in step with the test's game time however slowly the machine runs the frames.
-        engine::Clock::UseManualTime(engine::Clock::Now());
+        // The zoo's countdowns read the local clock, and stored times keep whole seconds: a
+        // clock that starts on a whole second and moves with the frames keeps them in step with
+        // the test's game time, whatever the wall clock's fraction or the machine's speed.
+        engine::Clock::UseManualTime(engine::Clock::Now().WholeSeconds());
         PlayerPrefManager::SetLevelID(7);
     }
     void LoadZoo() {

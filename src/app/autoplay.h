@@ -102,7 +102,9 @@ class AutoplayBot {
     void ResetRun();
     // Lifts the steering finger once the run is over or a panel covers it: true when it did.
     bool LiftRunFinger();
-    float RunTargetX(float fighterZ, float bodyX, float reach);
+    // The line the body should take through what it sees within `reach` ahead; `blocked` says
+    // whether every line still runs into something that costs health.
+    float RunTargetX(float fighterZ, float bodyX, float reach, bool& blocked);
     // The rate-us prompt, the bonus level offer and the collection tutorials; true when the
     // frame went to them (autoplay_side_panels.cpp).
     bool AnswerSidePanels(double now);
@@ -168,8 +170,9 @@ class AutoplayBot {
     // The run as the bot steers it.
     bool isRun_ = false;
     bool fingerDown_ = false;
-    float fingerX_ = 0;    // pixels
-    float runTarget_ = 0;  // the body's x the bot aims for
-    double nextLook_ = 0;  // when it next looks at the track ahead
+    float fingerX_ = 0;        // pixels
+    float runTarget_ = 0;      // the body's x the bot aims for
+    double nextLook_ = 0;      // when it next looks at the track ahead
+    bool runBlocked_ = false;  // its last look found no way through clean
     uint64_t rng_ = 0x9e3779b97f4a7c15ull;
 };

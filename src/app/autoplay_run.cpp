@@ -48,9 +48,10 @@ void AutoplayBot::ResetRun() {
     fingerDown_ = false;
     runTarget_ = 0;
     nextLook_ = 0;
+    runBlocked_ = false;
 }
 
-float AutoplayBot::RunTargetX(float fighterZ, float bodyX, float reach) {
+float AutoplayBot::RunTargetX(float fighterZ, float bodyX, float reach, bool& blocked) {
     const PlayerController* p = GameManager::Instance()->PlayerCtrl();
     const PoolEnemyManager* pool = PoolEnemyManager::Instance();
     const float maxX = p->_maxPosXWorld;
@@ -87,6 +88,8 @@ float AutoplayBot::RunTargetX(float fighterZ, float bodyX, float reach) {
             best = x;
         }
     }
+    // Every line is worth at most 1.5 per unit of sideways travel, far below what one hit adds.
+    blocked = bestCost >= 100;
     return best;
 }
 
@@ -105,8 +108,23 @@ void AutoplayBot::Run() {
         }
         return;
     }
-    // The skill for a video: the finger comes off the track to press its button.
-    if (Shown(cm->_btnSpecialSkill) && RewardedReady() && ControlReady("BtnSpecialSkill")) {
+    const float bodyX = p->BodyChar()->localPosition().x;
+    const float z = p->transform().position().z;
+    if (now >= nextLook_) {
+        // It sees the track ahead once per reaction time; now and then it misreads it and
+        // heads for a line of its own.
+        nextLook_ = now + Draw(0.22f, 0.22f + 2 * skill_.timingError);
+        runBlocked_ = false;
+        runTarget_ =
+            Draw(0, 1) < 2 * skill_.missedDodge
+                ? Draw(-p->_maxPosXWorld, p->_maxPosXWorld)
+                : RunTargetX(z, bodyX, p->MoveVerticalSpeed() * kLookAheadSeconds, runBlocked_);
+    }
+    // The skill for a video is kept for a stretch it sees no clean way through, as a player
+    // who has run a few times keeps it: pressed at the start, its dash would be spent on the
+    // empty track before the first row. The finger comes off the track to press the button.
+    if (runBlocked_ && Shown(cm->_btnSpecialSkill) && RewardedReady() &&
+        ControlReady("BtnSpecialSkill")) {
         if (fingerDown_) {
             steps_.push_back({Step::Kind::Up, {fingerX_, y}});
             fingerDown_ = false;
@@ -115,17 +133,6 @@ void AutoplayBot::Run() {
         Click("BtnSpecialSkill");
         nextAction_ = now + 0.3;
         return;
-    }
-
-    const float bodyX = p->BodyChar()->localPosition().x;
-    const float z = p->transform().position().z;
-    if (now >= nextLook_) {
-        // It sees the track ahead once per reaction time; now and then it misreads it and
-        // heads for a line of its own.
-        nextLook_ = now + Draw(0.22f, 0.22f + 2 * skill_.timingError);
-        runTarget_ = Draw(0, 1) < 2 * skill_.missedDodge
-                         ? Draw(-p->_maxPosXWorld, p->_maxPosXWorld)
-                         : RunTargetX(z, bodyX, p->MoveVerticalSpeed() * kLookAheadSeconds);
     }
     if (!fingerDown_) {
         fingerX_ = w * 0.5f;

@@ -8,7 +8,9 @@
 #include "combat/player_controller.h"
 #include "core/player_pref_manager.h"
 #include "platform/services/ad_options.h"
+#include "platform/services/local_ad_network.h"
 #include "platform/services/services.h"
+#include "runner/pool_enemy_manager.h"
 #include "services/ads_manager.h"
 #include "services/global_data_manager.h"
 #include "support/game_world.h"
@@ -179,6 +181,54 @@ TEST_F(AutoplayTest, SteersTheFirstRunThroughItsTutorialPanelToAWin) {
     EXPECT_TRUE(dragged) << "through the real pointer path";
     EXPECT_GT(widest, 1.0f) << "it steered off the middle";
     EXPECT_EQ(PlayerPrefManager::LevelID(), 3);
+}
+
+TEST_F(AutoplayTest, KeepsTheRunSkillForARowItSeesNoCleanWayThrough) {
+    // Level 5's run with the Foxbear (the skill shields a hybrid), a video always ready: the
+    // skill is pressed once, when an enemy that costs health stands in the bot's sight, not on
+    // the empty track at the start.
+    constexpr int32_t kFoxbear = 4;
+    PlayerPrefManager::SetDataVer(6);
+    PlayerPrefManager::SetLevelID(5);
+    PlayerPrefManager::SetTutorialHybridCompleted(true);
+    PlayerPrefManager::SetUnlockChar(kFoxbear, true);
+    PlayerPrefManager::SetCharSelectID(kFoxbear);
+    PlayerPrefManager::SetTutorialControlCompleted(true);
+    PlayerPrefManager::SetIsTutNewControlCompleted(true);
+    AutoplayBot bot(1);
+    bot.SetQuiet(true);
+    runtime().LoadSceneNow(0);
+    int presses = 0;
+    int boomInSight = 0;
+    bool was = false;
+    bool done = false;
+    for (int i = 0; i < static_cast<int>(600 / delta()) && !done; ++i) {
+        Step();
+        done = !bot.Tick();
+        GameManager* gm = GameManager::Instance();
+        PlayerController* p = gm ? gm->PlayerCtrl() : nullptr;
+        if (!p || !p->IsNewControll() || !p->IsPlay()) continue;
+        // The skill's video starts in the frame of the press: what the bot saw then.
+        const engine::LocalAdNetwork* ads = engine::Services::Get().localAds();
+        const engine::ShowingAd* ad = ads ? ads->showing() : nullptr;
+        const bool now = ad && ad->placement == "special_skill_reward";
+        if (now && !was) {
+            ++presses;
+            const float z = p->transform().position().z;
+            for (const auto& go : PoolEnemyManager::Instance()->listPoolObject()) {
+                if (!go || !go->activeInHierarchy() || !go->CompareTag(p->_tagHumandBoom)) continue;
+                const float ahead = go->transform().position().z - z;
+                if (ahead > -0.6f && ahead < 1.1f * p->MoveVerticalSpeed()) ++boomInSight;
+            }
+        }
+        was = now;
+    }
+    ASSERT_TRUE(done);
+    ASSERT_EQ(bot.results().size(), 1u);
+    EXPECT_TRUE(bot.results()[0].run);
+    EXPECT_TRUE(bot.results()[0].won) << bot.Summary();
+    ASSERT_EQ(presses, 1) << "one video, one dash";
+    EXPECT_GT(boomInSight, 0) << "pressed for a row that costs health, not on the empty track";
 }
 
 }  // namespace

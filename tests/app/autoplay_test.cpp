@@ -231,4 +231,41 @@ TEST_F(AutoplayTest, KeepsTheRunSkillForARowItSeesNoCleanWayThrough) {
     EXPECT_GT(boomInSight, 0) << "pressed for a row that costs health, not on the empty track";
 }
 
+TEST_F(AutoplayTest, ADenseRunWithTheDashTakesEveryEnemyFromThePoolItMadeAtTheStart) {
+    // World 6's second run, the Foxbear and a video always ready: the dash passes rows two and a
+    // half times as fast, so the most enemies stand waiting to hide at once. The pool the scene
+    // made must hold them all: a run creates no object while it runs.
+    constexpr int32_t kFoxbear = 4;
+    PlayerPrefManager::SetDataVer(6);
+    PlayerPrefManager::SetLevelID(32);
+    PlayerPrefManager::SetTutorialHybridCompleted(true);
+    PlayerPrefManager::SetUnlockChar(kFoxbear, true);
+    PlayerPrefManager::SetCharSelectID(kFoxbear);
+    PlayerPrefManager::SetTutorialControlCompleted(true);
+    PlayerPrefManager::SetIsTutNewControlCompleted(true);
+    PlayerPrefManager::SetTutorialZooCompleted(true);
+    AutoplayBot bot(1);
+    bot.SetQuiet(true);
+    runtime().LoadSceneNow(0);
+    size_t made = 0;
+    bool dashed = false;
+    bool done = false;
+    for (int i = 0; i < static_cast<int>(600 / delta()) && !done; ++i) {
+        Step();
+        done = !bot.Tick();
+        const PoolEnemyManager* pool = PoolEnemyManager::Instance();
+        const GameManager* gm = GameManager::Instance();
+        const PlayerController* p = gm ? gm->PlayerCtrl() : nullptr;
+        if (!pool || !p || !p->IsNewControll()) continue;
+        if (made == 0) made = pool->listPoolObject().size();
+        dashed = dashed || p->MoveVerticalSpeed() > 10.5f;
+        ASSERT_EQ(pool->listPoolObject().size(), made) << "the pool grew while the run ran";
+    }
+    ASSERT_TRUE(done);
+    ASSERT_EQ(bot.results().size(), 1u);
+    EXPECT_TRUE(bot.results()[0].run);
+    EXPECT_GT(made, 0u);
+    EXPECT_TRUE(dashed) << "the bot never used the dash: the case this checks did not happen";
+}
+
 }  // namespace

@@ -35,7 +35,9 @@ void ZooFrame(benchmark::State& state, int32_t animals) {
     for (int32_t id = 0; id < animals; ++id)
         PlayerPrefManager::SetUnlockChar(id, true);
     runtime.LoadSceneNow(1);
-    driver.RunFrames(60);
+    // Past the opening: the camera's move to the first plot (up to 2 s) ends by showing the
+    // plot's panel, a one-off; so does the chest's first write of its minute into a new save.
+    driver.RunFrames(180);
     const bench::AllocationMeter allocations;
     for (auto _ : state)
         driver.RunFrames(1);

@@ -31,8 +31,12 @@ void PlayerController::CollectModelParts() {
     for (auto* rb : _playerAnimator->gameObject().GetComponentsInChildren<engine::Rigidbody>(true))
         _allRigInCharacter.emplace_back(rb);
     for (auto* m :
-         _playerAnimator->gameObject().GetComponentsInChildren<engine::SkinnedMeshRenderer>(true))
+         _playerAnimator->gameObject().GetComponentsInChildren<engine::SkinnedMeshRenderer>(true)) {
         _listSkillMeshInChar.emplace_back(m);
+        // The hit flash tints each mesh's own material; it is made here, with the model, so
+        // the first hit of a run does not copy materials in the middle of play.
+        m->material();
+    }
 }
 
 void PlayerController::GetAllTranformDataInChar() {
@@ -489,9 +493,9 @@ void PlayerController::GiveDame(int32_t dame) {
     if (_effectHit) _effectHit->Play();
 
     if (_isNewControll && _playerAnimator) {
-        for (auto* m :
-             _playerAnimator->gameObject().GetComponentsInChildren<engine::SkinnedMeshRenderer>(
-                 true)) {
+        for (const auto& mesh : _listSkillMeshInChar) {
+            engine::SkinnedMeshRenderer* m = mesh.get();
+            if (!m) continue;
             const auto& mat = m->material();
             const engine::Color was = mat->color();
             std::weak_ptr<engine::Material> weak = mat;
@@ -598,7 +602,7 @@ void PlayerController::PlayerUseSpecialSkill() {
         for (auto& go : _effectSkillNewControl) {
             if (go) go->SetActive(true);
         }
-        _moveVerticalSpeed *= 2.5f;
+        _moveVerticalSpeed *= kRunSkillSpeedUp;
         return;
     }
     if (_characterInfo.IsHybrid) StartSpecialSkillEffect(true);

@@ -96,6 +96,8 @@ class PlayerController : public engine::Component, public IDamageAttack {
     void SetIsDodge(bool v) { _isDodge = v; }
     engine::Transform* BodyChar() const { return _bodyChar.get(); }
     void SetBodyChar(engine::Transform* t) { _bodyChar = t; }
+    // The run skill's sprint: the forward speed times this while the skill lasts.
+    static constexpr float kRunSkillSpeedUp = 2.5f;
     float MoveVerticalSpeed() const { return _moveVerticalSpeed; }
     void SetMoveVerticalSpeed(float v) { _moveVerticalSpeed = v; }
     bool IsNewControll() const { return _isNewControll; }

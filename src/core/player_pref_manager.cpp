@@ -17,7 +17,7 @@ engine::KeyValueStore& Store() {
     return engine::Prefs::store();
 }
 
-int32_t GetInt(const std::string& key, int32_t fallback) {
+int32_t GetInt(std::string_view key, int32_t fallback) {
     return Store().GetInt(key, fallback);
 }
 
@@ -25,7 +25,7 @@ int32_t GetInt(const std::string& key, int32_t fallback) {
 // 0, an animal's level below 1): a damaged or hand-edited save. It reads as the nearest sound
 // value, which is also written back, so the warning names the key once and the rest of the game
 // never sees the impossible value.
-int32_t GetIntIn(const std::string& key, int32_t fallback, int32_t min,
+int32_t GetIntIn(std::string_view key, int32_t fallback, int32_t min,
                  int32_t max = std::numeric_limits<int32_t>::max()) {
     const int32_t stored = Store().GetInt(key, fallback);
     if (stored >= min && stored <= max) return stored;
@@ -36,19 +36,19 @@ int32_t GetIntIn(const std::string& key, int32_t fallback, int32_t min,
     Store().SetInt(key, sound);
     return sound;
 }
-void SetInt(const std::string& key, int32_t v) {
+void SetInt(std::string_view key, int32_t v) {
     Store().SetInt(key, v);
 }
-bool GetFlag(const std::string& key) {
+bool GetFlag(std::string_view key) {
     return Store().GetInt(key, 0) > 0;
 }
-void SetFlag(const std::string& key, bool v) {
+void SetFlag(std::string_view key, bool v) {
     Store().SetInt(key, v ? 1 : 0);
 }
-bool GetInvertedFlag(const std::string& key) {
+bool GetInvertedFlag(std::string_view key) {
     return Store().GetInt(key, 0) < 1;
 }
-void SetInvertedFlag(const std::string& key, bool on) {
+void SetInvertedFlag(std::string_view key, bool on) {
     Store().SetInt(key, on ? 0 : 1);
 }
 
@@ -64,12 +64,34 @@ bool Digits(const std::string& text, size_t pos, size_t count, int* out) {
     return true;
 }
 
+// A per-id key built on the stack, so reading a per-id value allocates nothing: the idle chest
+// reads one per animal and land every minute of play. A key longer than the buffer (no prefix
+// of the save format is) falls back to the heap.
+class IdKey {
+  public:
+    IdKey(std::string_view prefix, int32_t id) {
+        // Like a "00" number format: at least two digits, the sign in front of them.
+        const int64_t magnitude = std::llabs(static_cast<int64_t>(id));
+        const char* sign = id < 0 ? "-" : "";
+        const auto written =
+            fmt::format_to_n(text_, sizeof text_, "{}{}{:02}KEY", prefix, sign, magnitude);
+        size_ = written.size;
+        if (size_ > sizeof text_) long_ = fmt::format("{}{}{:02}KEY", prefix, sign, magnitude);
+    }
+    operator std::string_view() const {
+        return size_ > sizeof text_ ? std::string_view(long_) : std::string_view(text_, size_);
+    }
+
+  private:
+    char text_[64];
+    size_t size_ = 0;
+    std::string long_;
+};
+
 }  // namespace
 
 std::string PlayerPrefManager::KeyWithId(const std::string& prefix, int32_t id) {
-    // Like a "00" number format: at least two digits, the sign in front of them.
-    const int64_t magnitude = std::llabs(static_cast<int64_t>(id));
-    return fmt::format("{}{}{:02}KEY", prefix, id < 0 ? "-" : "", magnitude);
+    return std::string(std::string_view(IdKey(prefix, id)));
 }
 
 std::string PlayerPrefManager::FormatTime(const engine::DateTime& t) {
@@ -91,7 +113,7 @@ bool PlayerPrefManager::ParseTime(const std::string& text, engine::DateTime* out
     return engine::DateTime::FromParts(y, mo, d, h, mi, s, out);
 }
 
-engine::DateTime PlayerPrefManager::ReadTime(const std::string& key,
+engine::DateTime PlayerPrefManager::ReadTime(std::string_view key,
                                              const engine::DateTime& fallback) {
     // The default goes through the text form too, so it is whole seconds like a stored time.
     const std::string fallbackText = FormatTime(fallback);
@@ -109,7 +131,7 @@ engine::DateTime PlayerPrefManager::ReadTime(const std::string& key,
     return std::min(t, engine::Clock::Now().WholeSeconds());
 }
 
-void PlayerPrefManager::WriteTime(const std::string& key, const engine::DateTime& t) {
+void PlayerPrefManager::WriteTime(std::string_view key, const engine::DateTime& t) {
     Store().SetString(key, FormatTime(t));
 }
 
@@ -268,7 +290,7 @@ void PlayerPrefManager::SetTimeGameOffLine(const engine::DateTime& t) {
 }
 
 int32_t PlayerPrefManager::GetMissitionProccess(int32_t id) {
-    return GetIntIn(KeyWithId(MISSITION_PROCESS_KEY_, id), id == 2 ? 1 : 0, 0);
+    return GetIntIn(IdKey(MISSITION_PROCESS_KEY_, id), id == 2 ? 1 : 0, 0);
 }
 
 bool PlayerPrefManager::IsAnyMissionClaimable() {
@@ -277,51 +299,51 @@ bool PlayerPrefManager::IsAnyMissionClaimable() {
 }
 
 void PlayerPrefManager::SetMisitionProcess(int32_t id, int32_t value) {
-    SetInt(KeyWithId(MISSITION_PROCESS_KEY_, id), value);
+    SetInt(IdKey(MISSITION_PROCESS_KEY_, id), value);
     const bool claimable = IsAnyMissionClaimable();
     if (CanvasManager* canvas = CanvasManager::Instance())
         canvas->SetActiveNotifiMission(claimable);
 }
 
 int32_t PlayerPrefManager::GetLevelChar(int32_t id) {
-    return GetIntIn(KeyWithId(ID_CHAR_LEVEL_KEY, id), 1, 1);
+    return GetIntIn(IdKey(ID_CHAR_LEVEL_KEY, id), 1, 1);
 }
 void PlayerPrefManager::SetLevelChar(int32_t id, int32_t level) {
-    SetInt(KeyWithId(ID_CHAR_LEVEL_KEY, id), level < 2 ? 1 : level);
+    SetInt(IdKey(ID_CHAR_LEVEL_KEY, id), level < 2 ? 1 : level);
 }
 
 bool PlayerPrefManager::GetUnlockChar(int32_t id) {
-    return GetFlag(KeyWithId(ID_CHAR_UNLOCK_KEY, id));
+    return GetFlag(IdKey(ID_CHAR_UNLOCK_KEY, id));
 }
 void PlayerPrefManager::SetUnlockChar(int32_t id, bool isUnlock) {
     if (id > 0 && isUnlock && !GetUnlockChar(id)) {
         SetMisitionProcess(2, Kovex::Base::SaturatingAdd(GetMissitionProccess(2), 1));
         SetAnimalUnlockCount(Kovex::Base::SaturatingAdd(AnimalUnlockCount(), 1));
     }
-    SetFlag(KeyWithId(ID_CHAR_UNLOCK_KEY, id), isUnlock);
+    SetFlag(IdKey(ID_CHAR_UNLOCK_KEY, id), isUnlock);
 }
 
 int32_t PlayerPrefManager::GetCountPlayLevel(int32_t level) {
-    return GetIntIn(KeyWithId(NUM_OF_PLAY_LEVEL_KEY_, level), 0, 0);
+    return GetIntIn(IdKey(NUM_OF_PLAY_LEVEL_KEY_, level), 0, 0);
 }
 void PlayerPrefManager::SetCountPlayLevel(int32_t level, int32_t count) {
-    SetInt(KeyWithId(NUM_OF_PLAY_LEVEL_KEY_, level), count);
+    SetInt(IdKey(NUM_OF_PLAY_LEVEL_KEY_, level), count);
 }
 int32_t PlayerPrefManager::GetLandLevel(int32_t id) {
-    return GetIntIn(KeyWithId(LAND_LEVEL_KEY_, id), 0, 0);
+    return GetIntIn(IdKey(LAND_LEVEL_KEY_, id), 0, 0);
 }
 void PlayerPrefManager::SetLandLevel(int32_t id, int32_t level) {
-    SetInt(KeyWithId(LAND_LEVEL_KEY_, id), level);
+    SetInt(IdKey(LAND_LEVEL_KEY_, id), level);
 }
 bool PlayerPrefManager::GetLandIsLevelUping(int32_t id) {
-    return GetFlag(KeyWithId(LAND_IS_LEVELUPING_KEY_, id));
+    return GetFlag(IdKey(LAND_IS_LEVELUPING_KEY_, id));
 }
 void PlayerPrefManager::SetLandIsLevelUping(int32_t id, bool v) {
-    SetFlag(KeyWithId(LAND_IS_LEVELUPING_KEY_, id), v);
+    SetFlag(IdKey(LAND_IS_LEVELUPING_KEY_, id), v);
 }
 engine::DateTime PlayerPrefManager::GetLandLevelUpTime(int32_t id) {
-    return ReadTime(KeyWithId(LAND_LEVEL_UP_TIME_KEY_, id), engine::Clock::Now());
+    return ReadTime(IdKey(LAND_LEVEL_UP_TIME_KEY_, id), engine::Clock::Now());
 }
 void PlayerPrefManager::SetLandLevelUpTime(int32_t id, const engine::DateTime& t) {
-    WriteTime(KeyWithId(LAND_LEVEL_UP_TIME_KEY_, id), t);
+    WriteTime(IdKey(LAND_LEVEL_UP_TIME_KEY_, id), t);
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/runtime/clock.h"
 
@@ -135,6 +136,6 @@ class PlayerPrefManager {
     static bool IsAnyMissionClaimable();
 
   private:
-    static engine::DateTime ReadTime(const std::string& key, const engine::DateTime& fallback);
-    static void WriteTime(const std::string& key, const engine::DateTime& t);
+    static engine::DateTime ReadTime(std::string_view key, const engine::DateTime& fallback);
+    static void WriteTime(std::string_view key, const engine::DateTime& t);
 };

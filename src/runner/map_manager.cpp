@@ -40,6 +40,7 @@ void MapManager::SettingStart() {
         SetTranformPlane(i);
     if (!IsRunLevel()) return;
     if (_parrentListPointEnemy) GenerateMap();
+    PreparePool();
     _indexCreateEnemy = 0;
     _indexEnemyTrigger = 0;
     StartCreateEnemyAndObstacleInMap();
@@ -121,6 +122,65 @@ void MapManager::GenerateMap() {
     _listEnemyGO.reserve(_listPointEnemy.size());
     _listObstacleGO.reserve(_listObstaclePos.size());
     _pendingHides.reserve(_listPointEnemy.size());
+}
+
+namespace {
+
+// The most items of one kind in play at once along a run. Item i (track position z[i]) is taken
+// from the pool when the fighter passes the item `ahead` places before it (5 units past it) and
+// goes back `behind` units after the fighter has passed it; the first `ahead` are taken at the
+// start. Items whose kind is not `kind` only set the pace.
+template <class KindOf>
+int32_t MostInPlay(const std::vector<float>& z, int32_t ahead, float behind, KindOf&& kindOf,
+                   std::string_view kind) {
+    const auto n = static_cast<int32_t>(z.size());
+    int32_t most = 0;
+    for (int32_t k = 0; k < n; ++k) {
+        // The fighter where item k is taken; the count holds from here until the next take.
+        const float at = k < ahead ? -1e30f : z[k - ahead] + 5;
+        int32_t live = 0;
+        for (int32_t i = 0; i <= k; ++i) {
+            if (kindOf(i) == kind && at <= z[i] + 5 + behind) ++live;
+        }
+        most = std::max(most, live);
+    }
+    return most;
+}
+
+}  // namespace
+
+void MapManager::PreparePool() const {
+    PoolEnemyManager* pool = PoolEnemyManager::Instance();
+    if (!pool || !_playCtrl) return;
+    // Passed enemies leave 2 s later; at the run skill's sprint that is the furthest behind
+    // the fighter one can still be in play.
+    const float sprint =
+        PlayerController::kRunSkillSpeedUp * std::max(_playCtrl->MoveVerticalSpeed(), 10.0f);
+    const float behind = 2.0f * sprint;
+    std::vector<float> z;
+    z.reserve(_listPointEnemy.size());
+    for (const auto& point : _listPointEnemy)
+        z.push_back(point ? point->transform().localPosition().z : 0.0f);
+    auto tagOf = [&](int32_t i) -> std::string_view {
+        return _listPointEnemy[i] ? std::string_view(_listPointEnemy[i]->TagEnemy) : "";
+    };
+    for (const PoolObjectData& entry : pool->_listPoolData) {
+        if (entry.Tag == kObstacleTag) continue;
+        pool->Prepare(entry.Tag, MostInPlay(z, _startShowEnemy, behind, tagOf, entry.Tag));
+    }
+    // An obstacle leaves by its own hide timer, the longest of the pooled ones here.
+    float hide = 2;
+    for (const auto& go : pool->listPoolObject()) {
+        const ObstacleController* oc = go ? go->GetComponent<ObstacleController>() : nullptr;
+        if (oc) hide = std::max(hide, oc->_timeTriggerToHide);
+    }
+    z.clear();
+    for (const engine::Vector3& at : _listObstaclePos)
+        z.push_back(at.z);
+    pool->Prepare(kObstacleTag,
+                  MostInPlay(
+                      z, _startShowObstacle, hide * sprint,
+                      [](int32_t) { return std::string_view(kObstacleTag); }, kObstacleTag));
 }
 
 void MapManager::StartCreateEnemyAndObstacleInMap() {

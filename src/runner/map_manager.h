@@ -86,6 +86,9 @@ class MapManager : public Kovex::Base::Singleton<MapManager> {
     void SetTranformPlane(int32_t index);
     void GenerateMap();
     void AddPointEnemy(engine::Vector3 localPosition);
+    // Has the pool make, before the run, as many of each kind as the generated map can have in
+    // play at once, so the run itself never makes one.
+    void PreparePool() const;
     void StartCreateEnemyAndObstacleInMap();
     void CreateNextEnemy();
     void CreatenextObstacle();

@@ -1,13 +1,24 @@
 #include "runner/obstacle_controller.h"
 
+#include <algorithm>
+
 void ObstacleController::OnEnable() {
     // The lists start empty at every activation; clearing keeps their room, so reuse does not
-    // allocate once they have held the largest variant.
+    // allocate.
     _listChildInBody.clear();
     _listRigChildInBody.clear();
     _posChildInBody.clear();
     _rotChildInBody.clear();
     const auto count = static_cast<int32_t>(_listBodys.size());
+    size_t most = 0;
+    for (const auto& body : _listBodys) {
+        if (body) most = std::max(most, body->children().size());
+    }
+    // Room for the largest variant from the first activation (the pool's, at the start).
+    _listChildInBody.reserve(most);
+    _listRigChildInBody.reserve(most);
+    _posChildInBody.reserve(most);
+    _rotChildInBody.reserve(most);
     _selectID = count > 0 ? engine::Random::Range(0, count) : 0;
     for (int32_t i = 0; i < count; ++i) {
         if (_listBodys[i]) _listBodys[i]->gameObject().SetActive(i == _selectID);

@@ -7,6 +7,9 @@ void PoolEnemyManager::Start() {
 }
 
 void PoolEnemyManager::CreateStartPoolObject() {
+    // Once: the map may prepare the pool before the pool's own start comes round.
+    if (_startPoolMade) return;
+    _startPoolMade = true;
     size_t total = _listPoolObject.size();
     for (const PoolObjectData& entry : _listPoolData)
         total += static_cast<size_t>(std::max(0, entry.Count));
@@ -45,6 +48,18 @@ engine::GameObject* PoolEnemyManager::GetNextObjectInPoolWithTag(std::string_vie
     const PoolObjectData* entry = EntryFor(tag);
     if (entry && entry->IsExtend) return CreateNewPoolObjectWithTag(tag);
     return nullptr;
+}
+
+void PoolEnemyManager::Prepare(std::string_view tag, int32_t count) {
+    CreateStartPoolObject();
+    const PoolObjectData* entry = EntryFor(tag);
+    if (!entry || !entry->IsExtend) return;
+    int32_t held = 0;
+    for (const auto& ref : _listPoolObject) {
+        if (ref && ref->CompareTag(tag)) ++held;
+    }
+    for (; held < count; ++held)
+        CreateNewPoolObject(entry);
 }
 
 void PointEnemy::SetRandomTag() {

@@ -31,6 +31,10 @@ class PoolEnemyManager : public Kovex::Base::Singleton<PoolEnemyManager> {
     // An idle object of the kind `tag`, still deactivated (the caller positions and activates
     // it), or null: no entry names the tag, or none is idle and the kind may not grow.
     engine::GameObject* GetNextObjectInPoolWithTag(std::string_view tag);
+    // Makes objects of the kind `tag` until the pool holds `count` of them, so that a run that
+    // needs that many at once takes them all without making one in play. A kind that may not
+    // grow keeps the count its entry gives.
+    void Prepare(std::string_view tag, int32_t count);
 
     // ---- Observable state ----
     const std::vector<engine::Ref<engine::GameObject>>& listPoolObject() const {
@@ -48,6 +52,7 @@ class PoolEnemyManager : public Kovex::Base::Singleton<PoolEnemyManager> {
     const PoolObjectData* EntryFor(std::string_view tag) const;
 
     std::vector<engine::Ref<engine::GameObject>> _listPoolObject;
+    bool _startPoolMade = false;
 };
 
 class PointEnemy : public engine::Component {

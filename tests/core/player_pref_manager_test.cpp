@@ -54,6 +54,12 @@ TEST_F(SaveDataTest, KeysAndEncodingsAreTheSaveFormat) {
     EXPECT_EQ(P::KeyWithId("X_", 5), "X_05KEY");
     EXPECT_EQ(P::KeyWithId("X_", 105), "X_105KEY");
     EXPECT_EQ(P::KeyWithId("X_", -5), "X_-05KEY");
+    EXPECT_EQ(P::KeyWithId("X_", INT32_MIN), "X_-2147483648KEY");
+    // Past the length a key is built on the stack for: the same key, made on the heap.
+    const std::string longPrefix(70, 'P');
+    EXPECT_EQ(P::KeyWithId(longPrefix, 7), longPrefix + "07KEY");
+    EXPECT_EQ(P::KeyWithId(std::string(59, 'Q'), 7).size(), 64u) << "exactly the buffer";
+    EXPECT_EQ(P::KeyWithId(std::string(60, 'Q'), 7), std::string(60, 'Q') + "07KEY");
 }
 
 TEST_F(SaveDataTest, FlagsReadByTheirThreshold) {

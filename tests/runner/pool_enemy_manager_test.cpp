@@ -92,6 +92,43 @@ TEST_F(PoolTest, UnknownTagsAndRequestsBeforeTheFillAreServedOnlyByGrowth) {
     EXPECT_EQ(pool->listPoolObject().size(), 5u) << "the fill runs at the first activation";
 }
 
+TEST_F(PoolTest, PrepareMakesAKindUpToACountOnlyWhenItMayGrow) {
+    Build(false);  // "A": 3 made at the start, may not grow; "B": 1, may grow
+    struct Case {
+        const char* tag;
+        int32_t count;
+        size_t held;   // objects of the kind afterwards
+        size_t total;  // objects in the pool afterwards
+    };
+    // One pool, the calls in turn.
+    const Case cases[] = {
+        {"A", 5, 3, 4},  // may not grow: keeps what its entry made
+        {"B", 4, 4, 7},  // grows to the count
+        {"B", 4, 4, 7},  // already there
+        {"B", 2, 4, 7},  // never takes any away
+        {"C", 2, 0, 7},  // no entry names it
+    };
+    for (const Case& c : cases) {
+        pool->Prepare(c.tag, c.count);
+        size_t held = 0;
+        for (const auto& go : pool->listPoolObject()) {
+            held += go->CompareTag(c.tag) ? 1 : 0;
+            EXPECT_FALSE(go->activeSelf()) << "made idle";
+        }
+        EXPECT_EQ(held, c.held) << c.tag << " to " << c.count;
+        EXPECT_EQ(pool->listPoolObject().size(), c.total) << c.tag << " to " << c.count;
+    }
+}
+
+TEST_F(PoolTest, PrepareBeforeThePoolStartsFillsItOnceAndTheStartAddsNothing) {
+    Build(true, /*startNow=*/false);
+    pool->Prepare("A", 5);
+    EXPECT_EQ(pool->listPoolObject().size(), 6u) << "the start fill (3 + 1), then 2 more A";
+    pool->gameObject().SetActive(true);
+    Step();
+    EXPECT_EQ(pool->listPoolObject().size(), 6u);
+}
+
 TEST_F(PoolTest, AnObjectMarkedActiveUnderAnInactiveParentIsInUse) {
     Build(false);
     parent->SetActive(false);

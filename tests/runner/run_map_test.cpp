@@ -251,6 +251,26 @@ TEST_F(RunMapTest, AKindThePoolCannotServeIsSkippedAndTheWinComesAtTheLastEnemyP
     EXPECT_EQ(map->indexEnemyTrigger(), static_cast<int32_t>(placed.size()));
 }
 
+TEST_F(RunMapTest, ThePoolHoldsBeforeTheRunAllItHasInPlayAtOnceSoNoneIsMadeWhileRunning) {
+    // One figure of each kind at the start: without the preparation the pool would grow as
+    // soon as a fourth enemy stood in play. The fighter runs through everything, at the run's
+    // pace and at the run skill's sprint.
+    for (const float speed : {10.0f, 25.0f}) {
+        Build({.turns = 30, .lanes = 4, .showEnemy = 3, .enemyCount = 1});
+        fighter->CharacterInfo().HP = 1 << 30;
+        gm->GameStart();
+        const size_t made = pool->listPoolObject().size();
+        EXPECT_GT(made, 2u + 2u) << "more than the entries' counts";
+        float z = 0;
+        while (!gm->IsEndGame() && z < 2000) {
+            z += speed / 60;
+            FighterTo(z);
+        }
+        EXPECT_TRUE(gm->IsEndGame()) << speed;
+        EXPECT_EQ(pool->listPoolObject().size(), made) << "made while running, at " << speed;
+    }
+}
+
 TEST_F(RunMapTest, AfterAReviveTheRunResumesFifteenUnitsFurtherAhead) {
     Build({.turns = 10});
     gm->GameStart();

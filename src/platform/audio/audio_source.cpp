@@ -63,6 +63,9 @@ void AudioSource::Advance(float realSeconds) {
 }
 
 void AudioSource::OnEnable() {
+    // Room for the main clip and a few one-shots over it, so the first sound in play does not
+    // make the list.
+    voices_.reserve(kVoicesReserved);
     if (playOnAwake_ && clip_) Play();
 }
 

@@ -75,6 +75,7 @@ class AudioSource final : public Component {
     float volume_ = 1;
     float pitch_ = 1;
     bool playOnAwake_ = true;
+    static constexpr size_t kVoicesReserved = 4;
     std::vector<AudioVoice> voices_;  // the main clip first when it plays
 };
 

@@ -16,6 +16,7 @@ constexpr float kTwoPi = 6.2831853f;
 void ParticleSystem::SetBurst(int32_t count) {
     rateOverTime_ = 0;
     bursts_ = {ParticleBurst{0, count}};
+    ReserveForCycle();
 }
 
 float ParticleSystem::NextFloat() {
@@ -28,11 +29,32 @@ float ParticleSystem::NextFloat() {
     return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
 }
 
+namespace {
+
+// Every particle system on `go` and under it, inactive ones included, in hierarchy order,
+// without building a list (effects are played on every hit).
+template <class Visit>
+void ForEachInTree(const GameObject& go, Visit& visit) {
+    go.ForEachComponent<ParticleSystem>(visit);
+    for (Transform* child : go.transform().children())
+        ForEachInTree(child->gameObject(), visit);
+}
+
+}  // namespace
+
 void ParticleSystem::Restart() {
     time_ = 0;
     emitDebt_ = 0;
     rng_ = seed_ != 0 ? seed_ : autoSeed_;
     playing_ = emitting_ = true;
+    ReserveForCycle();
+}
+
+void ParticleSystem::ReserveForCycle() {
+    float most = rateOverTime_ * std::max(startLifetime_.min, startLifetime_.max) + 1;
+    for (const ParticleBurst& b : bursts_)
+        most += static_cast<float>(std::max(0, b.count));
+    particles_.reserve(static_cast<size_t>(std::min(most, static_cast<float>(maxParticles_))));
 }
 
 void ParticleSystem::Play(bool withChildren) {
@@ -40,8 +62,8 @@ void ParticleSystem::Play(bool withChildren) {
         if (!playing_) Restart();
         return;
     }
-    for (ParticleSystem* ps : gameObject().GetComponentsInChildren<ParticleSystem>(true))
-        ps->Play(false);
+    auto play = [](ParticleSystem* ps) { ps->Play(false); };
+    ForEachInTree(gameObject(), play);
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
@@ -50,8 +72,8 @@ void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior
         if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) particles_.clear();
         return;
     }
-    for (ParticleSystem* ps : gameObject().GetComponentsInChildren<ParticleSystem>(true))
-        ps->Stop(false, behavior);
+    auto stop = [behavior](ParticleSystem* ps) { ps->Stop(false, behavior); };
+    ForEachInTree(gameObject(), stop);
 }
 
 void ParticleSystem::Clear(bool withChildren) {
@@ -59,8 +81,8 @@ void ParticleSystem::Clear(bool withChildren) {
         particles_.clear();
         return;
     }
-    for (ParticleSystem* ps : gameObject().GetComponentsInChildren<ParticleSystem>(true))
-        ps->Clear(false);
+    auto clear = [](ParticleSystem* ps) { ps->Clear(false); };
+    ForEachInTree(gameObject(), clear);
 }
 
 void ParticleSystem::Emit(int32_t count) {

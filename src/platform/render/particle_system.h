@@ -59,7 +59,10 @@ class ParticleSystem final : public Component {
     void SetPlayOnAwake(bool play) { playOnAwake_ = play; }
 
     MinMaxFloat startLifetime() const { return startLifetime_; }
-    void SetStartLifetime(MinMaxFloat seconds) { startLifetime_ = seconds; }
+    void SetStartLifetime(MinMaxFloat seconds) {
+        startLifetime_ = seconds;
+        ReserveForCycle();
+    }
     MinMaxFloat startSpeed() const { return startSpeed_; }
     void SetStartSpeed(MinMaxFloat speed) { startSpeed_ = speed; }
     MinMaxFloat startSize() const { return startSize_; }
@@ -74,12 +77,21 @@ class ParticleSystem final : public Component {
     float gravityModifier() const { return gravityModifier_; }
     void SetGravityModifier(float modifier) { gravityModifier_ = modifier; }
     int32_t maxParticles() const { return maxParticles_; }
-    void SetMaxParticles(int32_t count) { maxParticles_ = count < 0 ? 0 : count; }
+    void SetMaxParticles(int32_t count) {
+        maxParticles_ = count < 0 ? 0 : count;
+        ReserveForCycle();
+    }
 
     float rateOverTime() const { return rateOverTime_; }
-    void SetRateOverTime(float perSecond) { rateOverTime_ = perSecond < 0 ? 0 : perSecond; }
+    void SetRateOverTime(float perSecond) {
+        rateOverTime_ = perSecond < 0 ? 0 : perSecond;
+        ReserveForCycle();
+    }
     const std::vector<ParticleBurst>& bursts() const { return bursts_; }
-    void SetBursts(std::vector<ParticleBurst> bursts) { bursts_ = std::move(bursts); }
+    void SetBursts(std::vector<ParticleBurst> bursts) {
+        bursts_ = std::move(bursts);
+        ReserveForCycle();
+    }
     // One burst at the start of each cycle, no continuous emission.
     void SetBurst(int32_t count);
 
@@ -126,6 +138,9 @@ class ParticleSystem final : public Component {
 
   private:
     void Restart();
+    // Room for the most particles one cycle keeps alive, made when the settings are (while the
+    // scene is built), so an effect played in the middle of play does not grow its list.
+    void ReserveForCycle();
     void EmitOne();
     void EmitSpan(float from, float to);
     float NextFloat();  // [0, 1)

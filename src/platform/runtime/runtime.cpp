@@ -94,14 +94,16 @@ void Runtime::RunStarts() {
     // A Start may make objects or enable components; they start in the same pass, so nothing
     // is left half set up. The guard stops a Start that keeps making starters.
     for (int pass = 0; pass < 16 && !pendingStarts_.empty(); ++pass) {
-        std::vector<Component*> pending;
-        pending.swap(pendingStarts_);
-        for (Component* c : pending) {
+        // The two lists trade places and keep their room: enabling a pooled object for the
+        // first time in play queues its starts without allocating.
+        startsRunning_.swap(pendingStarts_);
+        for (Component* c : startsRunning_) {
             c->pendingStart_ = false;
             if (c->destroyed_ || c->started_ || !c->enableCalled_) continue;
             c->started_ = true;
             c->Start();
         }
+        startsRunning_.clear();
     }
 }
 

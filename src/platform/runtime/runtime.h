@@ -162,6 +162,7 @@ class Runtime {
     std::vector<Transform*> keptRoots_;  // DontDestroyOnLoad
     std::vector<Component*> updatables_;
     std::vector<Component*> pendingStarts_;
+    std::vector<Component*> startsRunning_;  // the pass of RunStarts under way
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;

@@ -183,23 +183,30 @@ TEST_F(AutoplayTest, SteersTheFirstRunThroughItsTutorialPanelToAWin) {
     EXPECT_EQ(PlayerPrefManager::LevelID(), 3);
 }
 
-TEST_F(AutoplayTest, KeepsTheRunSkillForARowItSeesNoCleanWayThrough) {
-    // Level 5's run with the Foxbear (the skill shields a hybrid), a video always ready: the
-    // skill is pressed once, when an enemy that costs health stands in the bot's sight, not on
-    // the empty track at the start.
+// A save past every tutorial whose fighter is the Foxbear (a hybrid: the run skill shields
+// it), on the run level `level`, with a video always ready; the game booted.
+void StartRunWithTheFoxbear(engine::Runtime& runtime, int32_t level) {
     constexpr int32_t kFoxbear = 4;
     PlayerPrefManager::SetDataVer(6);
-    PlayerPrefManager::SetLevelID(5);
+    PlayerPrefManager::SetLevelID(level);
     PlayerPrefManager::SetTutorialHybridCompleted(true);
     PlayerPrefManager::SetUnlockChar(kFoxbear, true);
     PlayerPrefManager::SetCharSelectID(kFoxbear);
     PlayerPrefManager::SetTutorialControlCompleted(true);
     PlayerPrefManager::SetIsTutNewControlCompleted(true);
+    PlayerPrefManager::SetTutorialZooCompleted(true);
+    runtime.LoadSceneNow(0);
+}
+
+TEST_F(AutoplayTest, KeepsTheRunSkillForARowItSeesNoCleanWayThrough) {
+    // World 6's second run, dense enough that some row leaves no clean way: the skill is
+    // pressed, and only ever with something that costs health in the bot's sight, never on the
+    // empty track at the start.
+    StartRunWithTheFoxbear(runtime(), 32);
     AutoplayBot bot(1);
     bot.SetQuiet(true);
-    runtime().LoadSceneNow(0);
     int presses = 0;
-    int boomInSight = 0;
+    int pressesWithATrapInSight = 0;
     bool was = false;
     bool done = false;
     for (int i = 0; i < static_cast<int>(600 / delta()) && !done; ++i) {
@@ -215,11 +222,15 @@ TEST_F(AutoplayTest, KeepsTheRunSkillForARowItSeesNoCleanWayThrough) {
         if (now && !was) {
             ++presses;
             const float z = p->transform().position().z;
+            bool trap = false;
             for (const auto& go : PoolEnemyManager::Instance()->listPoolObject()) {
-                if (!go || !go->activeInHierarchy() || !go->CompareTag(p->_tagHumandBoom)) continue;
+                if (!go || !go->activeInHierarchy()) continue;
+                if (!go->CompareTag(p->_tagHumandBoom) && !go->CompareTag(p->_tagObstacle))
+                    continue;
                 const float ahead = go->transform().position().z - z;
-                if (ahead > -0.6f && ahead < 1.1f * p->MoveVerticalSpeed()) ++boomInSight;
+                trap = trap || (ahead > -0.6f && ahead < 1.1f * p->MoveVerticalSpeed());
             }
+            if (trap) ++pressesWithATrapInSight;
         }
         was = now;
     }
@@ -227,26 +238,18 @@ TEST_F(AutoplayTest, KeepsTheRunSkillForARowItSeesNoCleanWayThrough) {
     ASSERT_EQ(bot.results().size(), 1u);
     EXPECT_TRUE(bot.results()[0].run);
     EXPECT_TRUE(bot.results()[0].won) << bot.Summary();
-    ASSERT_EQ(presses, 1) << "one video, one dash";
-    EXPECT_GT(boomInSight, 0) << "pressed for a row that costs health, not on the empty track";
+    ASSERT_GE(presses, 1) << "a run this dense has a row with no clean way through";
+    EXPECT_EQ(pressesWithATrapInSight, presses)
+        << "pressed with nothing that costs health in sight (the empty track at the start?)";
 }
 
 TEST_F(AutoplayTest, ADenseRunWithTheDashTakesEveryEnemyFromThePoolItMadeAtTheStart) {
-    // World 6's second run, the Foxbear and a video always ready: the dash passes rows two and a
-    // half times as fast, so the most enemies stand waiting to hide at once. The pool the scene
-    // made must hold them all: a run creates no object while it runs.
-    constexpr int32_t kFoxbear = 4;
-    PlayerPrefManager::SetDataVer(6);
-    PlayerPrefManager::SetLevelID(32);
-    PlayerPrefManager::SetTutorialHybridCompleted(true);
-    PlayerPrefManager::SetUnlockChar(kFoxbear, true);
-    PlayerPrefManager::SetCharSelectID(kFoxbear);
-    PlayerPrefManager::SetTutorialControlCompleted(true);
-    PlayerPrefManager::SetIsTutNewControlCompleted(true);
-    PlayerPrefManager::SetTutorialZooCompleted(true);
+    // The dash passes rows two and a half times as fast, so the most enemies stand waiting to
+    // hide at once. The pool must hold them all from the start: a run creates no object while
+    // it runs.
+    StartRunWithTheFoxbear(runtime(), 32);
     AutoplayBot bot(1);
     bot.SetQuiet(true);
-    runtime().LoadSceneNow(0);
     size_t made = 0;
     bool dashed = false;
     bool done = false;

@@ -120,6 +120,7 @@ void Runtime::RunUpdates(bool late) {
 
 GameObject& Runtime::CreateObject(std::string name, Transform* parent,
                                   std::unique_ptr<Transform> transform) {
+    ++structureVersion_;
     std::unique_ptr<GameObject> owned(new GameObject(*this, std::move(name)));
     GameObject& go = *owned;
     go.registryIndex_ = objects_.size();
@@ -155,16 +156,19 @@ void Runtime::EndBuild() {
 }
 
 void Runtime::OnComponentAdded(Component& c) {
+    ++structureVersion_;
     if (c.WantsUpdate()) updatables_.push_back(&c);
     if (buildDepth_ == 0) Sync(c);
 }
 
 void Runtime::OnActiveChanged(Transform& t) {
+    ++structureVersion_;
     UpdateActiveFlags(t);
     if (buildDepth_ == 0) SyncSubtree(t);
 }
 
 void Runtime::OnEnabledChanged(Component& c) {
+    ++structureVersion_;
     if (buildDepth_ == 0) Sync(c);
 }
 
@@ -225,6 +229,7 @@ void Runtime::Destroy(GameObject& object, float delay) {
         return;
     }
     if (object.destroyRequested_) return;
+    ++structureVersion_;
     object.destroyRequested_ = true;
     destroyQueue_.push_back(&object);
 }
@@ -240,6 +245,7 @@ void Runtime::Destroy(Component& c, float delay) {
         return;
     }
     if (c.destroyed_) return;
+    ++structureVersion_;
     c.destroyed_ = true;
     componentDestroyQueue_.push_back(&c);
 }
@@ -315,6 +321,7 @@ void Runtime::CollectDestroyed(Transform& t, std::vector<GameObject*>& out) {
 
 void Runtime::DestroyNow(GameObject& root) {
     if (root.registryIndex_ == SIZE_MAX) return;
+    ++structureVersion_;
     root.destroyRequested_ = true;
     std::vector<GameObject*> order;  // children first
     CollectDestroyed(root.transform(), order);
@@ -358,9 +365,11 @@ void Runtime::DestroyNow(GameObject& root) {
         owned->registryIndex_ = SIZE_MAX;
         graveyard_.push_back(std::move(owned));
     }
+    ++structureVersion_;  // the callbacks above may have walked the tree half torn down
 }
 
 void Runtime::DestroyComponentNow(Component& c) {
+    ++structureVersion_;
     routines_.StopAll(&c);
     if (c.enableCalled_) {
         c.enableCalled_ = false;

@@ -13,6 +13,7 @@
 // runs no Start.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -92,6 +93,11 @@ class Runtime {
     // Roots of the loaded scene, then those kept across loads, in order.
     std::vector<Transform*> roots() const;
     size_t objectCount() const { return objects_.size(); }
+    // Moves on with every change to which objects and components are alive, active and
+    // enabled, and to where objects hang (creation, destruction and its request, parents,
+    // activation, components added, enabled or disabled). Sibling order and poses are not
+    // counted. A pass that walks the hierarchy can keep its results while it stands still.
+    uint64_t structureVersion() const { return structureVersion_; }
 
     // While building (scene builders, prefabs), new objects wake only when the outermost
     // build ends, so each component's Awake sees the finished tree.
@@ -171,6 +177,7 @@ class Runtime {
     std::vector<Ref<Component>> syncSnapshot_;  // SyncSubtree's, nested calls stacked
     std::vector<Transform*> syncStack_;
     int buildDepth_ = 0;
+    uint64_t structureVersion_ = 0;
 
     std::map<int, SceneEntry> scenes_;
     Scene activeScene_;

@@ -112,16 +112,31 @@ Rect RectTransform::RectIn(Vector2 parentSize) const {
 }
 
 Rect RectTransform::rect() const {
-    if (isRootCanvas()) {
-        return RectAround(pivot_, ScreenSize() / GetComponent<Canvas>()->scaleFactor());
-    }
-    const Rect parent = parentRect();
-    return RectIn({parent.width, parent.height});
+    return RectBelow(TopCanvasHolder());
 }
 
 Rect RectTransform::parentRect() const {
     const auto* p = FastCast<const RectTransform>(parent());
-    return p ? p->rect() : Rect{};
+    return p ? p->RectBelow(p->TopCanvasHolder()) : Rect{};
+}
+
+const Transform* RectTransform::TopCanvasHolder() const {
+    const Transform* top = nullptr;
+    for (const Transform* t = this; t; t = t->parent()) {
+        if (t->gameObject().GetComponent<Canvas>()) top = t;
+    }
+    return top;
+}
+
+Rect RectTransform::RectBelow(const Transform* topCanvas) const {
+    // Only the topmost canvas is a root canvas: every rect below it comes from its parent's,
+    // so one look for it serves the whole way down.
+    if (topCanvas == this) {
+        return RectAround(pivot_, ScreenSize() / GetComponent<Canvas>()->scaleFactor());
+    }
+    const auto* p = FastCast<const RectTransform>(parent());
+    const Rect parent = p ? p->RectBelow(topCanvas) : Rect{};
+    return RectIn({parent.width, parent.height});
 }
 
 bool RectTransform::isRootCanvas() const {

@@ -81,6 +81,10 @@ class RectTransform : public Transform {
     Rect PlaceAsRootCanvas(const Canvas& canvas) const;
     bool isRootCanvas() const;
     Rect parentRect() const;
+    // The topmost transform on the way up (this one included) with a Canvas; null when none.
+    const Transform* TopCanvasHolder() const;
+    // rect(), given TopCanvasHolder().
+    Rect RectBelow(const Transform* topCanvas) const;
     Rect RectIn(Vector2 parentSize) const;
     Vector2 AnchorPoint(const Rect& parentRect) const;  // where the pivot sits at position 0
     void Sync() const;

@@ -30,25 +30,28 @@ void RectTransform::SetAnchorMax(Vector2 v) {
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
-    Sync();
+    const Transform* top = TopCanvasHolder();
+    Sync(top);
     anchorMin_ = min;
     anchorMax_ = max;
-    Sync();
-    SyncChildren();
+    Sync(top);
+    SyncChildren(top);
 }
 
 void RectTransform::SetPivot(Vector2 v) {
-    Sync();
+    const Transform* top = TopCanvasHolder();
+    Sync(top);
     pivot_ = v;
-    Sync();
-    SyncChildren();
+    Sync(top);
+    SyncChildren(top);
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
-    Sync();
+    const Transform* top = TopCanvasHolder();
+    Sync(top);
     sizeDelta_ = v;
-    Sync();
-    SyncChildren();
+    Sync(top);
+    SyncChildren(top);
 }
 
 Vector2 RectTransform::anchoredPosition() const {
@@ -57,9 +60,10 @@ Vector2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 v) {
-    Sync();
+    const Transform* top = TopCanvasHolder();
+    Sync(top);
     anchoredPosition_ = v;
-    Sync();
+    Sync(top);
 }
 
 Vector2 RectTransform::offsetMin() const {
@@ -71,31 +75,34 @@ Vector2 RectTransform::offsetMax() const {
 }
 
 void RectTransform::SetOffsetMin(Vector2 v) {
+    const Transform* top = TopCanvasHolder();
     const Vector2 shift = v - offsetMin();
-    Sync();
+    Sync(top);
     sizeDelta_ -= shift;
     anchoredPosition_ += shift * (Vector2(1) - pivot_);
-    Sync();
-    SyncChildren();
+    Sync(top);
+    SyncChildren(top);
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
+    const Transform* top = TopCanvasHolder();
     const Vector2 shift = v - offsetMax();
-    Sync();
+    Sync(top);
     sizeDelta_ += shift;
     anchoredPosition_ += shift * pivot_;
-    Sync();
-    SyncChildren();
+    Sync(top);
+    SyncChildren(top);
 }
 
 void RectTransform::StretchToParent(Vector2 offsetMin, Vector2 offsetMax) {
-    Sync();
+    const Transform* top = TopCanvasHolder();
+    Sync(top);
     anchorMin_ = {0, 0};
     anchorMax_ = {1, 1};
     sizeDelta_ = offsetMax - offsetMin;
     anchoredPosition_ = offsetMin + sizeDelta_ * pivot_;
-    Sync();
-    SyncChildren();
+    Sync(top);
+    SyncChildren(top);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
@@ -139,11 +146,6 @@ Rect RectTransform::RectBelow(const Transform* topCanvas) const {
     return RectIn({parent.width, parent.height});
 }
 
-bool RectTransform::isRootCanvas() const {
-    const auto* c = GetComponent<Canvas>();
-    return c && c->isRootCanvas();
-}
-
 Vector2 RectTransform::AnchorPoint(const Rect& parent) const {
     const Vector2 a = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
     return {parent.x + parent.width * a.x, parent.y + parent.height * a.y};
@@ -174,14 +176,19 @@ Rect RectTransform::PlaceAsRootCanvas(const Canvas& canvas) const {
 }
 
 void RectTransform::Sync() const {
-    if (isRootCanvas()) {
-        PlaceAsRootCanvas(*GetComponent<Canvas>());
-    } else {
-        PlaceIn(parentRect());
-    }
+    Sync(TopCanvasHolder());
 }
 
-void RectTransform::SyncChildren() const {
+void RectTransform::Sync(const Transform* topCanvas) const {
+    if (topCanvas == this) {  // the root canvas
+        PlaceAsRootCanvas(*GetComponent<Canvas>());
+        return;
+    }
+    const auto* p = FastCast<const RectTransform>(parent());
+    PlaceIn(p ? p->RectBelow(topCanvas) : Rect{});
+}
+
+void RectTransform::SyncChildren(const Transform* topCanvas) const {
     struct Walk {
         static void Children(const Transform& t, const Rect& r) {
             for (const Transform* child : t.children()) {
@@ -193,7 +200,7 @@ void RectTransform::SyncChildren() const {
             }
         }
     };
-    Walk::Children(*this, rect());
+    Walk::Children(*this, RectBelow(topCanvas));
 }
 
 Matrix4 RectTransform::ScreenMatrix(Rect& ownRect) const {

@@ -79,7 +79,6 @@ class RectTransform : public Transform {
     Rect PlaceIn(const Rect& parentRect) const;
     // Covers the screen (root canvases). Returns rect().
     Rect PlaceAsRootCanvas(const Canvas& canvas) const;
-    bool isRootCanvas() const;
     Rect parentRect() const;
     // The topmost transform on the way up (this one included) with a Canvas; null when none.
     const Transform* TopCanvasHolder() const;
@@ -88,7 +87,9 @@ class RectTransform : public Transform {
     Rect RectIn(Vector2 parentSize) const;
     Vector2 AnchorPoint(const Rect& parentRect) const;  // where the pivot sits at position 0
     void Sync() const;
-    void SyncChildren() const;  // after a size change: children's anchor points moved
+    void Sync(const Transform* topCanvas) const;  // given TopCanvasHolder()
+    // After a size change: children's anchor points moved.
+    void SyncChildren(const Transform* topCanvas) const;
     // Local plane to screen pixels; `ownRect` receives rect().
     Matrix4 ScreenMatrix(Rect& ownRect) const;
 

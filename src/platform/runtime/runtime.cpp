@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <cassert>
+#include <unordered_set>
 
 #include "platform/runtime/clock.h"
 #include "platform/runtime/game_object.h"
@@ -150,8 +151,24 @@ void Runtime::EndBuild() {
     std::vector<Transform*> queue;
     queue.swap(buildQueue_);
     std::vector<Ref<Transform>> refs(queue.begin(), queue.end());
+    // Objects are queued parents first, so most lie in the subtree of one synced before them.
+    // That subtree's sync reached them, and from then on every change (activation, a new
+    // parent, a component) synced itself: syncing them again would change nothing. Changes
+    // made inside a build that a callback runs wait for a sync, so after one every object
+    // is synced again.
+    const uint64_t builds = ++buildsEnded_;
+    std::unordered_set<const Transform*> synced;
+    auto under = [&](const Transform* t) {
+        if (buildsEnded_ != builds) return false;
+        for (; t; t = t->parent_) {
+            if (synced.contains(t)) return true;
+        }
+        return false;
+    };
     for (auto& r : refs) {
-        if (r && !r->gameObject().destroyRequested_) SyncSubtree(*r);
+        if (!r || r->gameObject().destroyRequested_ || under(r.get())) continue;
+        synced.insert(r.get());
+        SyncSubtree(*r);
     }
 }
 

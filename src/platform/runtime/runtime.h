@@ -178,6 +178,7 @@ class Runtime {
     std::vector<Transform*> syncStack_;
     int buildDepth_ = 0;
     uint64_t structureVersion_ = 0;
+    uint64_t buildsEnded_ = 0;  // outermost builds whose objects were synced
 
     std::map<int, SceneEntry> scenes_;
     Scene activeScene_;

@@ -128,6 +128,7 @@ GameObject& Runtime::CreateObject(std::string name, Transform* parent,
     objects_.push_back(std::move(owned));
     go.transform_ = transform.get();
     transform->gameObject_ = &go;
+    go.components_.reserve(4);  // most objects have a few: one allocation, not one per growth
     go.components_.push_back(std::move(transform));
     Transform& t = *go.transform_;
     if (parent) {
@@ -156,18 +157,17 @@ void Runtime::EndBuild() {
     // parent, a component) synced itself: syncing them again would change nothing. Changes
     // made inside a build that a callback runs wait for a sync, so after one every object
     // is synced again.
-    const uint64_t builds = ++buildsEnded_;
-    std::unordered_set<const Transform*> synced;
+    const uint64_t build = ++buildsEnded_;
     auto under = [&](const Transform* t) {
-        if (buildsEnded_ != builds) return false;
+        if (buildsEnded_ != build) return false;
         for (; t; t = t->parent_) {
-            if (synced.contains(t)) return true;
+            if (t->gameObject().syncedInBuild_ == build) return true;
         }
         return false;
     };
     for (auto& r : refs) {
         if (!r || r->gameObject().destroyRequested_ || under(r.get())) continue;
-        synced.insert(r.get());
+        r->gameObject().syncedInBuild_ = build;
         SyncSubtree(*r);
     }
 }
@@ -200,6 +200,9 @@ void Runtime::UpdateActiveFlags(Transform& t) {
 void Runtime::SyncSubtree(Transform& root) {
     // Snapshot first: the callbacks may change the hierarchy under us. The snapshot is kept
     // in one member buffer: a callback's own SyncSubtree appends past ours and trims back.
+    // It holds plain pointers: objects are freed only with the graveyard (the end of a frame,
+    // a scene switched at once), so while nothing died they all still point at components;
+    // when something did, the rest are taken only if still allocated.
     const size_t start = syncSnapshot_.size();
     syncStack_.clear();
     syncStack_.push_back(&root);
@@ -213,10 +216,36 @@ void Runtime::SyncSubtree(Transform& root) {
         }
     }
     const size_t end = syncSnapshot_.size();
+    uint64_t deaths = ObjectLife::deaths.load(std::memory_order_relaxed);
+    std::unordered_set<const Component*> allocated;
+    bool someDied = false;
     for (size_t i = start; i < end; ++i) {
-        if (Component* c = syncSnapshot_[i].get()) Sync(*c);
+        Component* c = syncSnapshot_[i];
+        if (const uint64_t now = ObjectLife::deaths.load(std::memory_order_relaxed);
+            now != deaths) {
+            deaths = now;
+            someDied = true;
+            allocated = AllocatedComponents();
+        }
+        if (someDied && !allocated.contains(c)) continue;
+        Sync(*c);
     }
     syncSnapshot_.resize(start);
+}
+
+std::unordered_set<const Component*> Runtime::AllocatedComponents() const {
+    std::unordered_set<const Component*> out;
+    auto add = [&](const GameObject& go) {
+        for (const auto& c : go.components_)
+            out.insert(c.get());
+    };
+    for (const auto& go : objects_)
+        add(*go);
+    for (const auto& go : graveyard_)
+        add(*go);
+    for (const auto& c : componentGraveyard_)
+        out.insert(c.get());
+    return out;
 }
 
 void Runtime::Sync(Component& c) {

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/input/input.h"
@@ -152,6 +153,8 @@ class Runtime {
     void CollectDestroyed(Transform& t, std::vector<GameObject*>& out);
     void UpdateActiveFlags(Transform& t);
     void SyncSubtree(Transform& t);
+    // Every component not yet freed: live objects', and the graveyards'.
+    std::unordered_set<const Component*> AllocatedComponents() const;
     void Sync(Component& c);
     void SwitchScene(int buildIndex);
     void RemoveRoot(Transform& t);
@@ -174,7 +177,7 @@ class Runtime {
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::vector<Transform*> buildQueue_;
-    std::vector<Ref<Component>> syncSnapshot_;  // SyncSubtree's, nested calls stacked
+    std::vector<Component*> syncSnapshot_;  // SyncSubtree's, nested calls stacked
     std::vector<Transform*> syncStack_;
     int buildDepth_ = 0;
     uint64_t structureVersion_ = 0;

@@ -30,28 +30,25 @@ void RectTransform::SetAnchorMax(Vector2 v) {
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
-    const Transform* top = TopCanvasHolder();
-    Sync(top);
+    const Surroundings around = surroundings();
+    Place(around);
     anchorMin_ = min;
     anchorMax_ = max;
-    Sync(top);
-    SyncChildren(top);
+    SyncChildren(Place(around));
 }
 
 void RectTransform::SetPivot(Vector2 v) {
-    const Transform* top = TopCanvasHolder();
-    Sync(top);
+    const Surroundings around = surroundings();
+    Place(around);
     pivot_ = v;
-    Sync(top);
-    SyncChildren(top);
+    SyncChildren(Place(around));
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
-    const Transform* top = TopCanvasHolder();
-    Sync(top);
+    const Surroundings around = surroundings();
+    Place(around);
     sizeDelta_ = v;
-    Sync(top);
-    SyncChildren(top);
+    SyncChildren(Place(around));
 }
 
 Vector2 RectTransform::anchoredPosition() const {
@@ -60,10 +57,10 @@ Vector2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 v) {
-    const Transform* top = TopCanvasHolder();
-    Sync(top);
+    const Surroundings around = surroundings();
+    Place(around);
     anchoredPosition_ = v;
-    Sync(top);
+    Place(around);
 }
 
 Vector2 RectTransform::offsetMin() const {
@@ -75,34 +72,31 @@ Vector2 RectTransform::offsetMax() const {
 }
 
 void RectTransform::SetOffsetMin(Vector2 v) {
-    const Transform* top = TopCanvasHolder();
+    const Surroundings around = surroundings();
     const Vector2 shift = v - offsetMin();
-    Sync(top);
+    Place(around);
     sizeDelta_ -= shift;
     anchoredPosition_ += shift * (Vector2(1) - pivot_);
-    Sync(top);
-    SyncChildren(top);
+    SyncChildren(Place(around));
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
-    const Transform* top = TopCanvasHolder();
+    const Surroundings around = surroundings();
     const Vector2 shift = v - offsetMax();
-    Sync(top);
+    Place(around);
     sizeDelta_ += shift;
     anchoredPosition_ += shift * pivot_;
-    Sync(top);
-    SyncChildren(top);
+    SyncChildren(Place(around));
 }
 
 void RectTransform::StretchToParent(Vector2 offsetMin, Vector2 offsetMax) {
-    const Transform* top = TopCanvasHolder();
-    Sync(top);
+    const Surroundings around = surroundings();
+    Place(around);
     anchorMin_ = {0, 0};
     anchorMax_ = {1, 1};
     sizeDelta_ = offsetMax - offsetMin;
     anchoredPosition_ = offsetMin + sizeDelta_ * pivot_;
-    Sync(top);
-    SyncChildren(top);
+    SyncChildren(Place(around));
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
@@ -176,19 +170,22 @@ Rect RectTransform::PlaceAsRootCanvas(const Canvas& canvas) const {
 }
 
 void RectTransform::Sync() const {
-    Sync(TopCanvasHolder());
+    Place(surroundings());
 }
 
-void RectTransform::Sync(const Transform* topCanvas) const {
-    if (topCanvas == this) {  // the root canvas
-        PlaceAsRootCanvas(*GetComponent<Canvas>());
-        return;
-    }
+RectTransform::Surroundings RectTransform::surroundings() const {
+    const Transform* top = TopCanvasHolder();
+    if (top == this) return {top, Rect{}};
     const auto* p = FastCast<const RectTransform>(parent());
-    PlaceIn(p ? p->RectBelow(topCanvas) : Rect{});
+    return {top, p ? p->RectBelow(top) : Rect{}};
 }
 
-void RectTransform::SyncChildren(const Transform* topCanvas) const {
+Rect RectTransform::Place(const Surroundings& around) const {
+    if (around.topCanvas == this) return PlaceAsRootCanvas(*GetComponent<Canvas>());
+    return PlaceIn(around.parentRect);
+}
+
+void RectTransform::SyncChildren(const Rect& ownRect) const {
     struct Walk {
         static void Children(const Transform& t, const Rect& r) {
             for (const Transform* child : t.children()) {
@@ -200,7 +197,7 @@ void RectTransform::SyncChildren(const Transform* topCanvas) const {
             }
         }
     };
-    Walk::Children(*this, RectBelow(topCanvas));
+    Walk::Children(*this, ownRect);
 }
 
 Matrix4 RectTransform::ScreenMatrix(Rect& ownRect) const {

@@ -13,6 +13,36 @@ namespace engine {
 
 Runtime* Runtime::current_ = nullptr;
 
+namespace {
+
+// For a loop that holds plain pointers to components across callbacks: whether one is still
+// allocated. Objects are freed only with the graveyard (the end of a frame, a scene switched
+// at once), so while nothing has died since the loop began every one is; after a death, what
+// the runtime still holds is looked through once per death.
+template <class Allocated>
+class StillAllocated {
+  public:
+    explicit StillAllocated(Allocated allocated)
+        : allocated_(std::move(allocated)), deaths_(Deaths()) {}
+    bool operator()(const Component* c) {
+        if (const uint64_t now = Deaths(); now != deaths_) {
+            deaths_ = now;
+            someDied_ = true;
+            set_ = allocated_();
+        }
+        return !someDied_ || set_.contains(c);
+    }
+
+  private:
+    static uint64_t Deaths() { return ObjectLife::deaths.load(std::memory_order_relaxed); }
+    Allocated allocated_;
+    uint64_t deaths_;
+    bool someDied_ = false;
+    std::unordered_set<const Component*> set_;
+};
+
+}  // namespace
+
 Runtime::Runtime() : previous_(current_) {
     current_ = this;
 }
@@ -151,7 +181,7 @@ void Runtime::EndBuild() {
     if (--buildDepth_ > 0) return;
     std::vector<Transform*> queue;
     queue.swap(buildQueue_);
-    std::vector<Ref<Transform>> refs(queue.begin(), queue.end());
+    StillAllocated allocated([this] { return AllocatedComponents(); });
     // Objects are queued parents first, so most lie in the subtree of one synced before them.
     // That subtree's sync reached them, and from then on every change (activation, a new
     // parent, a component) synced itself: syncing them again would change nothing. Changes
@@ -165,10 +195,10 @@ void Runtime::EndBuild() {
         }
         return false;
     };
-    for (auto& r : refs) {
-        if (!r || r->gameObject().destroyRequested_ || under(r.get())) continue;
-        r->gameObject().syncedInBuild_ = build;
-        SyncSubtree(*r);
+    for (Transform* t : queue) {
+        if (!allocated(t) || t->gameObject().destroyRequested_ || under(t)) continue;
+        t->gameObject().syncedInBuild_ = build;
+        SyncSubtree(*t);
     }
 }
 
@@ -200,9 +230,7 @@ void Runtime::UpdateActiveFlags(Transform& t) {
 void Runtime::SyncSubtree(Transform& root) {
     // Snapshot first: the callbacks may change the hierarchy under us. The snapshot is kept
     // in one member buffer: a callback's own SyncSubtree appends past ours and trims back.
-    // It holds plain pointers: objects are freed only with the graveyard (the end of a frame,
-    // a scene switched at once), so while nothing died they all still point at components;
-    // when something did, the rest are taken only if still allocated.
+    // It holds plain pointers (a shared count per component made the copy the cost).
     const size_t start = syncSnapshot_.size();
     syncStack_.clear();
     syncStack_.push_back(&root);
@@ -216,19 +244,9 @@ void Runtime::SyncSubtree(Transform& root) {
         }
     }
     const size_t end = syncSnapshot_.size();
-    uint64_t deaths = ObjectLife::deaths.load(std::memory_order_relaxed);
-    std::unordered_set<const Component*> allocated;
-    bool someDied = false;
+    StillAllocated allocated([this] { return AllocatedComponents(); });
     for (size_t i = start; i < end; ++i) {
-        Component* c = syncSnapshot_[i];
-        if (const uint64_t now = ObjectLife::deaths.load(std::memory_order_relaxed);
-            now != deaths) {
-            deaths = now;
-            someDied = true;
-            allocated = AllocatedComponents();
-        }
-        if (someDied && !allocated.contains(c)) continue;
-        Sync(*c);
+        if (Component* c = syncSnapshot_[i]; allocated(c)) Sync(*c);
     }
     syncSnapshot_.resize(start);
 }
@@ -371,10 +389,14 @@ void Runtime::DestroyNow(GameObject& root) {
     root.destroyRequested_ = true;
     std::vector<GameObject*> order;  // children first
     CollectDestroyed(root.transform(), order);
-    std::vector<Ref<GameObject>> refs(order.begin(), order.end());
-    for (auto& ref : refs) {
-        if (!ref) continue;
-        GameObject& go = *ref;
+    std::vector<Transform*> transforms;  // an object is allocated while its transform is
+    transforms.reserve(order.size());
+    for (GameObject* go : order)
+        transforms.push_back(go->transform_);
+    StillAllocated allocated([this] { return AllocatedComponents(); });
+    for (Transform* t : transforms) {
+        if (!allocated(t)) continue;
+        GameObject& go = t->gameObject();
         go.destroyRequested_ = true;
         for (size_t i = 0; i < go.components_.size(); ++i) {
             Component& c = *go.components_[i];

@@ -316,15 +316,17 @@ std::vector<UiControlInfo> CanvasSystem::Controls() {
     for (Canvas* canvas : SortedCanvases()) {
         Walk(*canvas, [&](const Node& n) {
             if (!n.rectTransform) return;
-            const Rect bounds = ui_geometry::Bounds(ui_geometry::Corners(n.toScreen, n.rect));
+            auto bounds = [&] {
+                return ui_geometry::Bounds(ui_geometry::Corners(n.toScreen, n.rect));
+            };
             bool listed = false;
             n.object->ForEachComponent<Selectable>([&](Selectable* s) {
                 if (listed || !s->isActiveAndEnabled()) return;
-                out.push_back({n.object, s, bounds, s->IsInteractable()});
+                out.push_back({n.object, s, bounds(), s->IsInteractable()});
                 listed = true;
             });
             if (!listed && HasPointerHandler(*n.object)) {
-                out.push_back({n.object, nullptr, bounds, true});
+                out.push_back({n.object, nullptr, bounds(), true});
             }
         });
     }

@@ -1,6 +1,6 @@
-// One steady frame of a real level scene in a duel: the fighter and the enemy face each other
-// between attacks (the enemy is told to wait), the HUD, the cameras, the models' animations
-// and the UI all running as they do in play.
+// A real level scene: loaded over the last one, and one steady frame of it in a duel (the
+// fighter and the enemy face each other between attacks, the enemy told to wait, with the HUD,
+// the cameras, the models' animations and the UI all running as they do in play).
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.h"
@@ -56,5 +56,16 @@ void BM_Level_DuelFrame(benchmark::State& state) {
     allocations.Report(state);
 }
 BENCHMARK(BM_Level_DuelFrame)->Unit(benchmark::kMicrosecond);
+
+// A level scene loaded afresh over the last one, as the game goes from level to level: the old
+// scene torn down and freed, the new one built and woken, and its first three frames.
+void BM_Level_SceneLoad(benchmark::State& state) {
+    bench::LevelScene scene;
+    const bench::AllocationMeter allocations;
+    for (auto _ : state)
+        scene.Load(1);
+    allocations.Report(state);
+}
+BENCHMARK(BM_Level_SceneLoad)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

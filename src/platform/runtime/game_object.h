@@ -3,6 +3,7 @@
 // frame through Destroy(); keep Ref<> to objects you do not own.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +86,7 @@ class GameObject final : public Object {
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     size_t registryIndex_ = 0;
+    uint64_t syncedInBuild_ = 0;  // the end of build that synced this subtree (Runtime::EndBuild)
 };
 
 template <class T, class... Args>

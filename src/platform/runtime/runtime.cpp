@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <cassert>
+#include <unordered_set>
 
 #include "platform/runtime/clock.h"
 #include "platform/runtime/game_object.h"
@@ -11,6 +12,36 @@
 namespace engine {
 
 Runtime* Runtime::current_ = nullptr;
+
+namespace {
+
+// For a loop that holds plain pointers to components across callbacks: whether one is still
+// allocated. Objects are freed only with the graveyard (the end of a frame, a scene switched
+// at once), so while nothing has died since the loop began every one is; after a death, what
+// the runtime still holds is looked through once per death.
+template <class Allocated>
+class StillAllocated {
+  public:
+    explicit StillAllocated(Allocated allocated)
+        : allocated_(std::move(allocated)), deaths_(Deaths()) {}
+    bool operator()(const Component* c) {
+        if (const uint64_t now = Deaths(); now != deaths_) {
+            deaths_ = now;
+            someDied_ = true;
+            set_ = allocated_();
+        }
+        return !someDied_ || set_.contains(c);
+    }
+
+  private:
+    static uint64_t Deaths() { return ObjectLife::deaths.load(std::memory_order_relaxed); }
+    Allocated allocated_;
+    uint64_t deaths_;
+    bool someDied_ = false;
+    std::unordered_set<const Component*> set_;
+};
+
+}  // namespace
 
 Runtime::Runtime() : previous_(current_) {
     current_ = this;
@@ -122,12 +153,14 @@ void Runtime::RunUpdates(bool late) {
 
 GameObject& Runtime::CreateObject(std::string name, Transform* parent,
                                   std::unique_ptr<Transform> transform) {
+    ++structureVersion_;
     std::unique_ptr<GameObject> owned(new GameObject(*this, std::move(name)));
     GameObject& go = *owned;
     go.registryIndex_ = objects_.size();
     objects_.push_back(std::move(owned));
     go.transform_ = transform.get();
     transform->gameObject_ = &go;
+    go.components_.reserve(4);  // most objects have a few: one allocation, not one per growth
     go.components_.push_back(std::move(transform));
     Transform& t = *go.transform_;
     if (parent) {
@@ -150,23 +183,41 @@ void Runtime::EndBuild() {
     if (--buildDepth_ > 0) return;
     std::vector<Transform*> queue;
     queue.swap(buildQueue_);
-    std::vector<Ref<Transform>> refs(queue.begin(), queue.end());
-    for (auto& r : refs) {
-        if (r && !r->gameObject().destroyRequested_) SyncSubtree(*r);
+    StillAllocated allocated([this] { return AllocatedComponents(); });
+    // Objects are queued parents first, so most lie in the subtree of one synced before them.
+    // That subtree's sync reached them, and from then on every change (activation, a new
+    // parent, a component) synced itself: syncing them again would change nothing. Changes
+    // made inside a build that a callback runs wait for a sync, so after one every object
+    // is synced again.
+    const uint64_t build = ++buildsEnded_;
+    auto under = [&](const Transform* t) {
+        if (buildsEnded_ != build) return false;
+        for (; t; t = t->parent_) {
+            if (t->gameObject().syncedInBuild_ == build) return true;
+        }
+        return false;
+    };
+    for (Transform* t : queue) {
+        if (!allocated(t) || t->gameObject().destroyRequested_ || under(t)) continue;
+        t->gameObject().syncedInBuild_ = build;
+        SyncSubtree(*t);
     }
 }
 
 void Runtime::OnComponentAdded(Component& c) {
+    ++structureVersion_;
     if (c.WantsUpdate()) updatables_.push_back(&c);
     if (buildDepth_ == 0) Sync(c);
 }
 
 void Runtime::OnActiveChanged(Transform& t) {
+    ++structureVersion_;
     UpdateActiveFlags(t);
     if (buildDepth_ == 0) SyncSubtree(t);
 }
 
 void Runtime::OnEnabledChanged(Component& c) {
+    ++structureVersion_;
     if (buildDepth_ == 0) Sync(c);
 }
 
@@ -181,6 +232,7 @@ void Runtime::UpdateActiveFlags(Transform& t) {
 void Runtime::SyncSubtree(Transform& root) {
     // Snapshot first: the callbacks may change the hierarchy under us. The snapshot is kept
     // in one member buffer: a callback's own SyncSubtree appends past ours and trims back.
+    // It holds plain pointers (a shared count per component made the copy the cost).
     const size_t start = syncSnapshot_.size();
     syncStack_.clear();
     syncStack_.push_back(&root);
@@ -194,10 +246,26 @@ void Runtime::SyncSubtree(Transform& root) {
         }
     }
     const size_t end = syncSnapshot_.size();
+    StillAllocated allocated([this] { return AllocatedComponents(); });
     for (size_t i = start; i < end; ++i) {
-        if (Component* c = syncSnapshot_[i].get()) Sync(*c);
+        if (Component* c = syncSnapshot_[i]; allocated(c)) Sync(*c);
     }
     syncSnapshot_.resize(start);
+}
+
+std::unordered_set<const Component*> Runtime::AllocatedComponents() const {
+    std::unordered_set<const Component*> out;
+    auto add = [&](const GameObject& go) {
+        for (const auto& c : go.components_)
+            out.insert(c.get());
+    };
+    for (const auto& go : objects_)
+        add(*go);
+    for (const auto& go : graveyard_)
+        add(*go);
+    for (const auto& c : componentGraveyard_)
+        out.insert(c.get());
+    return out;
 }
 
 void Runtime::Sync(Component& c) {
@@ -227,6 +295,7 @@ void Runtime::Destroy(GameObject& object, float delay) {
         return;
     }
     if (object.destroyRequested_) return;
+    ++structureVersion_;
     object.destroyRequested_ = true;
     destroyQueue_.push_back(&object);
 }
@@ -242,6 +311,7 @@ void Runtime::Destroy(Component& c, float delay) {
         return;
     }
     if (c.destroyed_) return;
+    ++structureVersion_;
     c.destroyed_ = true;
     componentDestroyQueue_.push_back(&c);
 }
@@ -317,13 +387,18 @@ void Runtime::CollectDestroyed(Transform& t, std::vector<GameObject*>& out) {
 
 void Runtime::DestroyNow(GameObject& root) {
     if (root.registryIndex_ == SIZE_MAX) return;
+    ++structureVersion_;
     root.destroyRequested_ = true;
     std::vector<GameObject*> order;  // children first
     CollectDestroyed(root.transform(), order);
-    std::vector<Ref<GameObject>> refs(order.begin(), order.end());
-    for (auto& ref : refs) {
-        if (!ref) continue;
-        GameObject& go = *ref;
+    std::vector<Transform*> transforms;  // an object is allocated while its transform is
+    transforms.reserve(order.size());
+    for (GameObject* go : order)
+        transforms.push_back(go->transform_);
+    StillAllocated allocated([this] { return AllocatedComponents(); });
+    for (Transform* t : transforms) {
+        if (!allocated(t)) continue;
+        GameObject& go = t->gameObject();
         go.destroyRequested_ = true;
         for (size_t i = 0; i < go.components_.size(); ++i) {
             Component& c = *go.components_[i];
@@ -360,9 +435,11 @@ void Runtime::DestroyNow(GameObject& root) {
         owned->registryIndex_ = SIZE_MAX;
         graveyard_.push_back(std::move(owned));
     }
+    ++structureVersion_;  // the callbacks above may have walked the tree half torn down
 }
 
 void Runtime::DestroyComponentNow(Component& c) {
+    ++structureVersion_;
     routines_.StopAll(&c);
     if (c.enableCalled_) {
         c.enableCalled_ = false;

@@ -13,10 +13,12 @@
 // runs no Start.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/input/input.h"
@@ -92,6 +94,11 @@ class Runtime {
     // Roots of the loaded scene, then those kept across loads, in order.
     std::vector<Transform*> roots() const;
     size_t objectCount() const { return objects_.size(); }
+    // Moves on with every change to which objects and components are alive, active and
+    // enabled, and to where objects hang (creation, destruction and its request, parents,
+    // activation, components added, enabled or disabled). Sibling order and poses are not
+    // counted. A pass that walks the hierarchy can keep its results while it stands still.
+    uint64_t structureVersion() const { return structureVersion_; }
 
     // While building (scene builders, prefabs), new objects wake only when the outermost
     // build ends, so each component's Awake sees the finished tree.
@@ -146,6 +153,8 @@ class Runtime {
     void CollectDestroyed(Transform& t, std::vector<GameObject*>& out);
     void UpdateActiveFlags(Transform& t);
     void SyncSubtree(Transform& t);
+    // Every component not yet freed: live objects', and the graveyards'.
+    std::unordered_set<const Component*> AllocatedComponents() const;
     void Sync(Component& c);
     void SwitchScene(int buildIndex);
     void RemoveRoot(Transform& t);
@@ -169,9 +178,11 @@ class Runtime {
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::vector<Transform*> buildQueue_;
-    std::vector<Ref<Component>> syncSnapshot_;  // SyncSubtree's, nested calls stacked
+    std::vector<Component*> syncSnapshot_;  // SyncSubtree's, nested calls stacked
     std::vector<Transform*> syncStack_;
     int buildDepth_ = 0;
+    uint64_t structureVersion_ = 0;
+    uint64_t buildsEnded_ = 0;  // outermost builds whose objects were synced
 
     std::map<int, SceneEntry> scenes_;
     Scene activeScene_;

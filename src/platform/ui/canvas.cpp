@@ -65,6 +65,13 @@ void CanvasScaler::Awake() {
 
 void CanvasScaler::Apply() {
     if (Canvas* canvas = GetComponent<Canvas>()) canvas->PlaceOnScreen();
+    CanvasSystem::current().MarkLayoutDirty();  // every element's canvas units changed
+}
+
+void Canvas::SetOverrideSorting(bool value) {
+    if (overrideSorting_ == value) return;
+    overrideSorting_ = value;
+    CanvasSystem::current().MarkLayoutDirty();  // the canvas moves to a layer of its own
 }
 
 float CanvasScaler::scaleFactor() const {

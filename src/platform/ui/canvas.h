@@ -22,7 +22,7 @@ class Canvas : public Component {
     int32_t sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int32_t order) { sortingOrder_ = order; }
     bool overrideSorting() const { return overrideSorting_; }
-    void SetOverrideSorting(bool value) { overrideSorting_ = value; }
+    void SetOverrideSorting(bool value);
 
     bool isRootCanvas() const;
     Canvas& rootCanvas();

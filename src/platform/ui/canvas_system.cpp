@@ -5,6 +5,7 @@
 
 #include "platform/runtime/fast_cast.h"
 #include "platform/runtime/game_object.h"
+#include "platform/runtime/screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
@@ -23,6 +24,14 @@ struct RectTransformLayout {
     static Rect Place(const RectTransform& rt, const Rect& parentRect, const Canvas* rootCanvas) {
         return rootCanvas ? rt.PlaceAsRootCanvas(*rootCanvas) : rt.PlaceIn(parentRect);
     }
+    // Whether a pass would leave the element where it is: its local position is the one the
+    // layout last wrote (and a root canvas keeps the scale it was given).
+    static bool Settled(const RectTransform& rt, bool root, Vector3 rootScale) {
+        const Vector3 local = rt.localPosition();
+        if (local.x != rt.placed_.x || local.y != rt.placed_.y) return false;
+        return !root || rt.localScale() == rootScale;
+    }
+    static void PlaceAgain(const RectTransform& rt) { rt.Sync(); }
 };
 
 namespace {
@@ -307,15 +316,17 @@ std::vector<UiControlInfo> CanvasSystem::Controls() {
     for (Canvas* canvas : SortedCanvases()) {
         Walk(*canvas, [&](const Node& n) {
             if (!n.rectTransform) return;
-            const Rect bounds = ui_geometry::Bounds(ui_geometry::Corners(n.toScreen, n.rect));
+            auto bounds = [&] {
+                return ui_geometry::Bounds(ui_geometry::Corners(n.toScreen, n.rect));
+            };
             bool listed = false;
             n.object->ForEachComponent<Selectable>([&](Selectable* s) {
                 if (listed || !s->isActiveAndEnabled()) return;
-                out.push_back({n.object, s, bounds, s->IsInteractable()});
+                out.push_back({n.object, s, bounds(), s->IsInteractable()});
                 listed = true;
             });
             if (!listed && HasPointerHandler(*n.object)) {
-                out.push_back({n.object, nullptr, bounds, true});
+                out.push_back({n.object, nullptr, bounds(), true});
             }
         });
     }
@@ -323,9 +334,37 @@ std::vector<UiControlInfo> CanvasSystem::Controls() {
 }
 
 void CanvasSystem::ForceUpdateCanvases() {
-    for (Canvas* canvas : SortedCanvases())
+    const uint64_t version = Runtime::Current().structureVersion();
+    const int width = Screen::width(), height = Screen::height();
+    if (!layoutDirty_ && version == laidOutVersion_ && width == laidOutWidth_ &&
+        height == laidOutHeight_) {
+        // Nothing the layout reads moved but directly written local positions, which a pass
+        // would take as new anchored positions: only those are placed again. Setters of
+        // anchors, pivots and sizes place the element and everything below at once.
+        for (const LaidOut& e : laidOut_) {
+            if (!RectTransformLayout::Settled(*e.rectTransform, e.root, e.rootScale)) {
+                RectTransformLayout::PlaceAgain(*e.rectTransform);
+            }
+        }
+        return;
+    }
+    laidOut_.clear();
+    for (Canvas* canvas : SortedCanvases()) {
+        const RectTransform* rootRect =
+            canvas->isRootCanvas() ? FastCast<const RectTransform>(&canvas->transform()) : nullptr;
         Walk(
-            *canvas, [](const Node&) {}, true);
+            *canvas,
+            [&](const Node& n) {
+                if (!n.rectTransform) return;
+                const bool root = n.rectTransform == rootRect;
+                laidOut_.push_back({n.rectTransform, n.rectTransform->localScale(), root});
+            },
+            true);
+    }
+    layoutDirty_ = false;
+    laidOutVersion_ = version;
+    laidOutWidth_ = width;
+    laidOutHeight_ = height;
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 // nested canvas that does not override sorting is part of its parent's layer.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/runtime/math.h"
@@ -20,6 +21,7 @@ namespace engine {
 class Canvas;
 class GameObject;
 class Graphic;
+class RectTransform;
 class Selectable;
 
 struct UiRaycastHit {
@@ -54,11 +56,28 @@ class CanvasSystem : public RuntimeSystem {
     // Active, enabled controls and pointer-handler objects on screen, in draw order.
     std::vector<UiControlInfo> Controls();
     // Lays out every canvas now (local positions follow anchored positions and the screen).
+    // While the hierarchy, the screen and the canvas settings stand still since the last
+    // pass, only the elements whose local position was written directly are placed again
+    // (the rest would come out where they are).
     void ForceUpdateCanvases();
+    // A setting the layout reads changed that the hierarchy does not show (a scaler's
+    // reference or match, a canvas's sorting override): the next pass walks every canvas.
+    void MarkLayoutDirty() { layoutDirty_ = true; }
 
   private:
+    // An element the last whole pass placed, and the local scale it left on a root canvas.
+    struct LaidOut {
+        const RectTransform* rectTransform;
+        Vector3 rootScale;
+        bool root;
+    };
+
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Canvas*> sorted_;
+    std::vector<LaidOut> laidOut_;
+    uint64_t laidOutVersion_ = 0;
+    int laidOutWidth_ = -1, laidOutHeight_ = -1;
+    bool layoutDirty_ = true;
 };
 
 }  // namespace engine

@@ -30,25 +30,25 @@ void RectTransform::SetAnchorMax(Vector2 v) {
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
-    Sync();
+    const Surroundings around = surroundings();
+    Place(around);
     anchorMin_ = min;
     anchorMax_ = max;
-    Sync();
-    SyncChildren();
+    SyncChildren(Place(around));
 }
 
 void RectTransform::SetPivot(Vector2 v) {
-    Sync();
+    const Surroundings around = surroundings();
+    Place(around);
     pivot_ = v;
-    Sync();
-    SyncChildren();
+    SyncChildren(Place(around));
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
-    Sync();
+    const Surroundings around = surroundings();
+    Place(around);
     sizeDelta_ = v;
-    Sync();
-    SyncChildren();
+    SyncChildren(Place(around));
 }
 
 Vector2 RectTransform::anchoredPosition() const {
@@ -57,9 +57,10 @@ Vector2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 v) {
-    Sync();
+    const Surroundings around = surroundings();
+    Place(around);
     anchoredPosition_ = v;
-    Sync();
+    Place(around);
 }
 
 Vector2 RectTransform::offsetMin() const {
@@ -71,31 +72,31 @@ Vector2 RectTransform::offsetMax() const {
 }
 
 void RectTransform::SetOffsetMin(Vector2 v) {
+    const Surroundings around = surroundings();
     const Vector2 shift = v - offsetMin();
-    Sync();
+    Place(around);
     sizeDelta_ -= shift;
     anchoredPosition_ += shift * (Vector2(1) - pivot_);
-    Sync();
-    SyncChildren();
+    SyncChildren(Place(around));
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
+    const Surroundings around = surroundings();
     const Vector2 shift = v - offsetMax();
-    Sync();
+    Place(around);
     sizeDelta_ += shift;
     anchoredPosition_ += shift * pivot_;
-    Sync();
-    SyncChildren();
+    SyncChildren(Place(around));
 }
 
 void RectTransform::StretchToParent(Vector2 offsetMin, Vector2 offsetMax) {
-    Sync();
+    const Surroundings around = surroundings();
+    Place(around);
     anchorMin_ = {0, 0};
     anchorMax_ = {1, 1};
     sizeDelta_ = offsetMax - offsetMin;
     anchoredPosition_ = offsetMin + sizeDelta_ * pivot_;
-    Sync();
-    SyncChildren();
+    SyncChildren(Place(around));
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
@@ -112,21 +113,31 @@ Rect RectTransform::RectIn(Vector2 parentSize) const {
 }
 
 Rect RectTransform::rect() const {
-    if (isRootCanvas()) {
-        return RectAround(pivot_, ScreenSize() / GetComponent<Canvas>()->scaleFactor());
-    }
-    const Rect parent = parentRect();
-    return RectIn({parent.width, parent.height});
+    return RectBelow(TopCanvasHolder());
 }
 
 Rect RectTransform::parentRect() const {
     const auto* p = FastCast<const RectTransform>(parent());
-    return p ? p->rect() : Rect{};
+    return p ? p->RectBelow(p->TopCanvasHolder()) : Rect{};
 }
 
-bool RectTransform::isRootCanvas() const {
-    const auto* c = GetComponent<Canvas>();
-    return c && c->isRootCanvas();
+const Transform* RectTransform::TopCanvasHolder() const {
+    const Transform* top = nullptr;
+    for (const Transform* t = this; t; t = t->parent()) {
+        if (t->gameObject().GetComponent<Canvas>()) top = t;
+    }
+    return top;
+}
+
+Rect RectTransform::RectBelow(const Transform* topCanvas) const {
+    // Only the topmost canvas is a root canvas: every rect below it comes from its parent's,
+    // so one look for it serves the whole way down.
+    if (topCanvas == this) {
+        return RectAround(pivot_, ScreenSize() / GetComponent<Canvas>()->scaleFactor());
+    }
+    const auto* p = FastCast<const RectTransform>(parent());
+    const Rect parent = p ? p->RectBelow(topCanvas) : Rect{};
+    return RectIn({parent.width, parent.height});
 }
 
 Vector2 RectTransform::AnchorPoint(const Rect& parent) const {
@@ -159,14 +170,22 @@ Rect RectTransform::PlaceAsRootCanvas(const Canvas& canvas) const {
 }
 
 void RectTransform::Sync() const {
-    if (isRootCanvas()) {
-        PlaceAsRootCanvas(*GetComponent<Canvas>());
-    } else {
-        PlaceIn(parentRect());
-    }
+    Place(surroundings());
 }
 
-void RectTransform::SyncChildren() const {
+RectTransform::Surroundings RectTransform::surroundings() const {
+    const Transform* top = TopCanvasHolder();
+    if (top == this) return {top, Rect{}};
+    const auto* p = FastCast<const RectTransform>(parent());
+    return {top, p ? p->RectBelow(top) : Rect{}};
+}
+
+Rect RectTransform::Place(const Surroundings& around) const {
+    if (around.topCanvas == this) return PlaceAsRootCanvas(*GetComponent<Canvas>());
+    return PlaceIn(around.parentRect);
+}
+
+void RectTransform::SyncChildren(const Rect& ownRect) const {
     struct Walk {
         static void Children(const Transform& t, const Rect& r) {
             for (const Transform* child : t.children()) {
@@ -178,7 +197,7 @@ void RectTransform::SyncChildren() const {
             }
         }
     };
-    Walk::Children(*this, rect());
+    Walk::Children(*this, ownRect);
 }
 
 Matrix4 RectTransform::ScreenMatrix(Rect& ownRect) const {

@@ -79,12 +79,25 @@ class RectTransform : public Transform {
     Rect PlaceIn(const Rect& parentRect) const;
     // Covers the screen (root canvases). Returns rect().
     Rect PlaceAsRootCanvas(const Canvas& canvas) const;
-    bool isRootCanvas() const;
     Rect parentRect() const;
+    // The topmost transform on the way up (this one included) with a Canvas; null when none.
+    const Transform* TopCanvasHolder() const;
+    // rect(), given TopCanvasHolder().
+    Rect RectBelow(const Transform* topCanvas) const;
     Rect RectIn(Vector2 parentSize) const;
     Vector2 AnchorPoint(const Rect& parentRect) const;  // where the pivot sits at position 0
     void Sync() const;
-    void SyncChildren() const;  // after a size change: children's anchor points moved
+    // What placing this element reads from above: the topmost canvas and the parent's
+    // rectangle. Changing the element's own settings leaves both as they are, so a setter
+    // looks them up once for placing it before and after.
+    struct Surroundings {
+        const Transform* topCanvas;
+        Rect parentRect;  // unused when this is the root canvas
+    };
+    Surroundings surroundings() const;
+    Rect Place(const Surroundings& around) const;  // Sync(); returns rect()
+    // After a size change: children's anchor points moved. `ownRect` is rect().
+    void SyncChildren(const Rect& ownRect) const;
     // Local plane to screen pixels; `ownRect` receives rect().
     Matrix4 ScreenMatrix(Rect& ownRect) const;
 

@@ -72,6 +72,26 @@ TEST_F(LifecycleTest, SceneBuildWakesEverythingBeforeAnyStart) {
     EXPECT_EQ(Take()[0], "hidden:Start");
 }
 
+TEST_F(LifecycleTest, ChangeInsideABuildThatAnAwakeRunsIsSyncedAtTheOuterBuildsEnd) {
+    // b is made after d but hangs under a, so a's wake reaches it first; d's Awake then
+    // hides b inside a build of its own, which syncs nothing it did not make.
+    runtime().AddScene(0, "Test", [&] {
+        auto& a = Make("a");
+        Attach(a, "a");
+        auto& d = Make("d");
+        auto& b = Make("b", &a.transform());
+        Attach(b, "b");
+        Attach(d, "d").onAwake = [&] {
+            runtime().BeginBuild();
+            b.SetActive(false);
+            runtime().EndBuild();
+        };
+    });
+    runtime().LoadSceneNow(0);
+    EXPECT_EQ(Take(), (Events{"a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable", "d:Awake",
+                              "d:OnEnable", "b:OnDisable"}));
+}
+
 TEST_F(LifecycleTest, ComponentMadeDuringAFrameStartsBeforeThatFrameIsDrawn) {
     auto& host = Make("host");
     auto& rec = Attach(host, "host");

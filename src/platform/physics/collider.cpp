@@ -14,6 +14,15 @@ Rigidbody* Collider::attachedRigidbody() const {
     return GetComponentInParent<Rigidbody>();
 }
 
+geometry::WorldShape Collider::worldShape() const {
+    const uint64_t version = transform().worldPoseVersion();
+    if (version != shapeVersion_) {
+        shape_ = ComputeWorldShape();
+        shapeVersion_ = version;
+    }
+    return shape_;
+}
+
 Vector3 Collider::ClosestPoint(const Vector3& position) const {
     return geometry::ClosestPoint(worldShape(), position);
 }
@@ -42,12 +51,12 @@ void Collider::OnDisable() {
     if (system_) system_->Remove(*this);
 }
 
-geometry::WorldShape BoxCollider::worldShape() const {
+geometry::WorldShape BoxCollider::ComputeWorldShape() const {
     const Transform::WorldFrame f = transform().WorldFrameOf(center_);
     return geometry::WorldShape::Box(f.point, f.rotation, size_ * f.scale * 0.5f);
 }
 
-geometry::WorldShape SphereCollider::worldShape() const {
+geometry::WorldShape SphereCollider::ComputeWorldShape() const {
     const Transform::WorldFrame f = transform().WorldFrameOf(center_);
     const Vector3 s = glm::abs(f.scale);
     return geometry::WorldShape::Sphere(f.point, radius_ * std::max({s.x, s.y, s.z}));

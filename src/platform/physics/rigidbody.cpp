@@ -144,6 +144,7 @@ void Rigidbody::Sleep() {
     pendingAcceleration_ = pendingAngularAcceleration_ = Vector3(0);
     writtenPosition_ = transform().position();
     writtenRotation_ = transform().rotation();
+    writtenVersion_ = transform().worldPoseVersion();
 }
 
 void Rigidbody::WakeUp() {
@@ -191,6 +192,8 @@ float Rigidbody::Inertia() const {
 void Rigidbody::Step(float dt, const Vector3& gravity) {
     if (isKinematic_) return;
     Transform& t = transform();
+    // Asleep and the pose untouched since: nothing to read.
+    if (sleeping_ && writtenVersion_ != 0 && t.worldPoseVersion() == writtenVersion_) return;
     const Transform::WorldFrame pose = t.worldFrame();
     Vector3 p = pose.point;
     Quaternion q = pose.rotation;
@@ -221,6 +224,7 @@ void Rigidbody::Step(float dt, const Vector3& gravity) {
     const Transform::WorldFrame written = t.worldFrame();
     writtenPosition_ = written.point;
     writtenRotation_ = written.rotation;
+    writtenVersion_ = t.worldPoseVersion();
 }
 
 void Rigidbody::ResolveGround(float dt, Vector3& p) {

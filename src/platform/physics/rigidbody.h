@@ -100,6 +100,7 @@ class Rigidbody final : public Component {
     int restSteps_ = 0;
     Vector3 writtenPosition_{0, 0, 0};  // the pose the last step left, to notice teleports
     Quaternion writtenRotation_{1, 0, 0, 0};
+    uint64_t writtenVersion_ = 0;  // its Transform::worldPoseVersion (0: none yet)
 
     PhysicsSystem* system_ = nullptr;
     size_t slot_ = 0;

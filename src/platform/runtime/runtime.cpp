@@ -130,6 +130,7 @@ GameObject& Runtime::CreateObject(std::string name, Transform* parent,
     Transform& t = *go.transform_;
     if (parent) {
         t.parent_ = parent;
+        t.Touch();
         parent->children_.push_back(&t);
     } else {
         sceneRoots_.push_back(&t);
@@ -340,6 +341,7 @@ void Runtime::DestroyNow(GameObject& root) {
     if (rt.parent_) {
         std::erase(rt.parent_->children_, &rt);
         rt.parent_ = nullptr;
+        rt.Touch();
     } else {
         RemoveRoot(rt);
     }

@@ -24,6 +24,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         rt.RemoveRoot(*this);
     }
     parent_ = parent;
+    Touch();
     if (parent_) {
         parent_->children_.push_back(this);
         gameObject().dontDestroyOnLoad_ = false;
@@ -36,9 +37,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3(1);
-        localScale_ = {parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
+        SetLocalScale({parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
                        parentScale.y != 0 ? worldScale.y / parentScale.y : 0,
-                       parentScale.z != 0 ? worldScale.z / parentScale.z : 0};
+                       parentScale.z != 0 ? worldScale.z / parentScale.z : 0});
     }
     rt.OnActiveChanged(*this);
 }
@@ -112,6 +113,7 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 
 void Transform::SetLocalRotation(const Quaternion& q) {
     localRotation_ = glm::normalize(q);
+    Touch();
 }
 
 Matrix4 Transform::localToWorldMatrix() const {
@@ -130,6 +132,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Touch();
 }
 
 Quaternion Transform::rotation() const {
@@ -138,6 +141,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(const Quaternion& q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    Touch();
 }
 
 Vector3 Transform::lossyScale() const {

@@ -84,7 +84,7 @@ void PhysicsSystem::StepBodies(float scaledDeltaTime) {
     while (accumulator_ + 1e-7 >= fixed) {
         accumulator_ -= fixed;
         for (size_t i = 0; i < bodies_.size(); ++i)
-            bodies_[i]->Step(fixed, gravity_);
+            bodies_[i]->Step(fixed, gravity_, solids_);
     }
     if (accumulator_ < 0) accumulator_ = 0;
 }

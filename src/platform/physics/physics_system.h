@@ -113,6 +113,7 @@ class PhysicsSystem final : public RuntimeSystem {
     std::vector<uint64_t> nextOverlaps_;
     std::vector<Contact> began_;
     std::vector<Ref<Component>> receivers_;
+    std::vector<const Collider*> solids_;  // a body's solid colliders, for its ground step
 };
 
 }  // namespace engine

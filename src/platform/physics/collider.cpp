@@ -15,6 +15,10 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 geometry::WorldShape Collider::worldShape() const {
+    return CachedWorldShape();
+}
+
+const geometry::WorldShape& Collider::CachedWorldShape() const {
     const uint64_t version = transform().worldPoseVersion();
     if (version != shapeVersion_) {
         shape_ = ComputeWorldShape();

@@ -49,6 +49,9 @@ class Collider : public Component {
 
   private:
     friend class PhysicsSystem;
+    // worldShape() without the copy, for the contact pass; valid until the next call.
+    const geometry::WorldShape& CachedWorldShape() const;
+
     bool isTrigger_ = false;
     // The last world shape and the pose version it was computed at (0: none).
     mutable uint64_t shapeVersion_ = 0;

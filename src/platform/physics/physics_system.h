@@ -71,7 +71,7 @@ class PhysicsSystem final : public RuntimeSystem {
     struct Proxy {
         Collider* collider;
         GameObject* object;
-        geometry::WorldShape shape;
+        const geometry::WorldShape* shape;  // the collider's own copy
         uint32_t id;
         bool bodyKnown;  // body looked up yet (only pairs that touch need it)
         Rigidbody* body;

@@ -11,7 +11,12 @@ int32_t Collider::layer() const {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    return GetComponentInParent<Rigidbody>();
+    const uint64_t version = GameObject::hierarchyVersion();
+    if (version != bodyVersion_) {
+        body_ = GetComponentInParent<Rigidbody>();
+        bodyVersion_ = version;
+    }
+    return body_;
 }
 
 geometry::WorldShape Collider::worldShape() const {

@@ -26,7 +26,8 @@ class Collider : public Component {
     void SetIsTrigger(bool isTrigger) { isTrigger_ = isTrigger; }
     // The object's layer (0..31), which layer masks select.
     int32_t layer() const;
-    // The nearest Rigidbody on this object or an ancestor; null when none.
+    // The nearest Rigidbody on this object or an ancestor; null when none. Kept while the
+    // hierarchy stays as it is (see GameObject::hierarchyVersion).
     Rigidbody* attachedRigidbody() const;
 
     // The shape as it stands now in world space. Kept between calls while neither the
@@ -56,6 +57,9 @@ class Collider : public Component {
     // The last world shape and the pose version it was computed at (0: none).
     mutable uint64_t shapeVersion_ = 0;
     mutable geometry::WorldShape shape_;
+    // The last attachedRigidbody() and the hierarchy version it was found at (0: none).
+    mutable uint64_t bodyVersion_ = 0;
+    mutable Rigidbody* body_ = nullptr;
     // Registration with the physics system while enabled and active.
     PhysicsSystem* system_ = nullptr;
     size_t slot_ = 0;

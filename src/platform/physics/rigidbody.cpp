@@ -170,7 +170,7 @@ void Rigidbody::ForEachSolidCollider(Fn&& fn) const {
             if (!go.activeInHierarchy()) return;
             if (!root && go.GetComponent<Rigidbody>()) return;  // moves on its own
             for (const auto& c : go.components()) {
-                const auto* collider = dynamic_cast<const Collider*>(c.get());
+                const auto* collider = FastCast<const Collider>(c.get());
                 if (collider && !collider->isTrigger() && collider->isActiveAndEnabled()) {
                     fn(*collider);
                 }

@@ -3,6 +3,7 @@
 // frame through Destroy(); keep Ref<> to objects you do not own.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,11 @@ class GameObject final : public Object {
     void SetActive(bool active);
 
     Transform& transform() const { return *transform_; }
+
+    // A number that changes whenever any object gains or loses a component or any transform
+    // changes parent: a look-up along the hierarchy (a collider's rigid body) may be kept
+    // while it stays the same.
+    static uint64_t hierarchyVersion() { return hierarchyVersion_; }
 
     template <class T, class... Args>
     T& AddComponent(Args&&... args);
@@ -85,6 +91,7 @@ class GameObject final : public Object {
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     size_t registryIndex_ = 0;
+    static inline uint64_t hierarchyVersion_ = 1;
 };
 
 template <class T, class... Args>

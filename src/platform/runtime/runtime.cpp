@@ -337,6 +337,7 @@ void Runtime::DestroyNow(GameObject& root) {
         }
     }
     // Unlink the root, then move the whole subtree to the graveyard (freed at frame end).
+    ++GameObject::hierarchyVersion_;
     Transform& rt = root.transform();
     if (rt.parent_) {
         std::erase(rt.parent_->children_, &rt);
@@ -375,6 +376,7 @@ void Runtime::DestroyComponentNow(Component& c) {
     if (it != list.end()) {
         componentGraveyard_.push_back(std::move(*it));
         list.erase(it);
+        ++GameObject::hierarchyVersion_;
     }
 }
 

@@ -296,6 +296,46 @@ TEST_F(ContactsTest, KeptWorldShapesFollowEveryKindOfChange) {
     }
 }
 
+// A collider keeps the rigid body it found while the hierarchy stays as it is; after each
+// change it must name the body a fresh search up the hierarchy finds.
+TEST_F(ContactsTest, KeptBodiesFollowHierarchyChanges) {
+    struct Rig {
+        GameObject *root, *mid, *leaf, *other;
+        Rigidbody* midBody;
+    };
+    const struct {
+        const char* what;
+        std::function<void(Rig&)> change;
+        const char* body;  // the object whose body it is afterwards
+    } cases[] = {
+        {"a nearer body added", [](Rig& r) { r.leaf->AddComponent<Rigidbody>(); }, "leaf"},
+        {"its body destroyed", [](Rig& r) { Destroy(*r.midBody); }, "root"},
+        {"moved under another body",
+         [](Rig& r) { r.leaf->transform().SetParent(&r.other->transform()); }, "other"},
+        {"its link made a root", [](Rig& r) { r.mid->transform().SetParent(nullptr); }, "mid"},
+    };
+    for (const auto& c : cases) {
+        Rig r{};
+        r.root = &Make("root");
+        r.root->AddComponent<Rigidbody>();
+        r.mid = &Make("mid", &r.root->transform());
+        r.midBody = &r.mid->AddComponent<Rigidbody>();
+        r.leaf = &Make("leaf", &r.mid->transform());
+        auto& collider = r.leaf->AddComponent<SphereCollider>(0.5f);
+        r.other = &Make("other");
+        r.other->AddComponent<Rigidbody>();
+        Step();
+        ASSERT_EQ(collider.attachedRigidbody(), r.midBody) << c.what;
+
+        c.change(r);
+        Step();
+        Rigidbody* body = collider.attachedRigidbody();
+        EXPECT_EQ(body, collider.GetComponentInParent<Rigidbody>()) << c.what;
+        ASSERT_NE(body, nullptr) << c.what;
+        EXPECT_EQ(body->name(), c.body) << c.what;
+    }
+}
+
 TEST_F(ContactsTest, BroadPhaseFindsWhatTestingEveryPairFinds) {
     // Sixty turned boxes and spheres drift and now and then jump about a 12 m cube; every
     // frame, the contacts that began must be exactly the pairs (at least one a trigger) that

@@ -66,7 +66,7 @@ geometry::WorldShape BoxCollider::ComputeWorldShape() const {
 }
 
 geometry::WorldShape SphereCollider::ComputeWorldShape() const {
-    const Transform::WorldFrame f = transform().WorldFrameOf(center_);
+    const Transform::WorldFrame f = transform().WorldPointAndScaleOf(center_);
     const Vector3 s = glm::abs(f.scale);
     return geometry::WorldShape::Sphere(f.point, radius_ * std::max({s.x, s.y, s.z}));
 }

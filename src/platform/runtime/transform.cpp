@@ -154,26 +154,39 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
     return parent_ ? parent_->TransformPoint(p) : p;
 }
 
-Transform::WorldFrame Transform::WorldFrameOf(const Vector3& local) const {
+template <bool kRotation>
+Transform::WorldFrame Transform::FrameOf(const Vector3& local) const {
     constexpr int kMaxDepth = 32;
     const Transform* chain[kMaxDepth];
     int depth = 0;
     for (const Transform* t = this; t; t = t->parent_) {
-        if (depth == kMaxDepth) return {TransformPoint(local), rotation(), lossyScale()};
+        if (depth == kMaxDepth) {
+            return {TransformPoint(local), kRotation ? rotation() : Quaternion(1, 0, 0, 0),
+                    lossyScale()};
+        }
         chain[depth++] = t;
     }
     // The point goes outwards from this transform; rotation and scale build up from the root,
     // in the order rotation() and lossyScale() multiply them.
-    WorldFrame f{local, chain[depth - 1]->localRotation_, chain[depth - 1]->localScale_};
+    WorldFrame f{local, kRotation ? chain[depth - 1]->localRotation_ : Quaternion(1, 0, 0, 0),
+                 chain[depth - 1]->localScale_};
     for (int i = 0; i < depth; ++i) {
         const Transform& t = *chain[i];
         f.point = t.localPosition_ + t.localRotation_ * (t.localScale_ * f.point);
     }
     for (int i = depth - 2; i >= 0; --i) {
-        f.rotation = f.rotation * chain[i]->localRotation_;
+        if constexpr (kRotation) f.rotation = f.rotation * chain[i]->localRotation_;
         f.scale = f.scale * chain[i]->localScale_;
     }
     return f;
+}
+
+Transform::WorldFrame Transform::WorldFrameOf(const Vector3& local) const {
+    return FrameOf<true>(local);
+}
+
+Transform::WorldFrame Transform::WorldPointAndScaleOf(const Vector3& local) const {
+    return FrameOf<false>(local);
 }
 
 Transform::WorldFrame Transform::worldFrame() const {

@@ -76,6 +76,8 @@ class Transform : public Component {
         Vector3 scale;
     };
     WorldFrame WorldFrameOf(const Vector3& local) const;
+    // The same without the rotation (left as identity), for shapes that need none (spheres).
+    WorldFrame WorldPointAndScaleOf(const Vector3& local) const;
     // position(), rotation() and lossyScale() from one walk, the same bit for bit.
     WorldFrame worldFrame() const;
 
@@ -106,6 +108,8 @@ class Transform : public Component {
     // up, so the largest number along a chain grows whenever anything on it changes (a
     // transform moved under a new parent is itself renumbered).
     void Touch() { poseVersion_ = ++poseClock_; }
+    template <bool kRotation>
+    WorldFrame FrameOf(const Vector3& local) const;
     static inline uint64_t poseClock_ = 0;
 
     Transform* parent_ = nullptr;

@@ -11,7 +11,25 @@ int32_t Collider::layer() const {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    return GetComponentInParent<Rigidbody>();
+    const uint64_t version = GameObject::hierarchyVersion();
+    if (version != bodyVersion_) {
+        body_ = GetComponentInParent<Rigidbody>();
+        bodyVersion_ = version;
+    }
+    return body_;
+}
+
+geometry::WorldShape Collider::worldShape() const {
+    return CachedWorldShape();
+}
+
+const geometry::WorldShape& Collider::CachedWorldShape() const {
+    const uint64_t version = transform().worldPoseVersion();
+    if (version != shapeVersion_) {
+        shape_ = ComputeWorldShape();
+        shapeVersion_ = version;
+    }
+    return shape_;
 }
 
 Vector3 Collider::ClosestPoint(const Vector3& position) const {
@@ -42,13 +60,13 @@ void Collider::OnDisable() {
     if (system_) system_->Remove(*this);
 }
 
-geometry::WorldShape BoxCollider::worldShape() const {
+geometry::WorldShape BoxCollider::ComputeWorldShape() const {
     const Transform::WorldFrame f = transform().WorldFrameOf(center_);
     return geometry::WorldShape::Box(f.point, f.rotation, size_ * f.scale * 0.5f);
 }
 
-geometry::WorldShape SphereCollider::worldShape() const {
-    const Transform::WorldFrame f = transform().WorldFrameOf(center_);
+geometry::WorldShape SphereCollider::ComputeWorldShape() const {
+    const Transform::WorldFrame f = transform().WorldPointAndScaleOf(center_);
     const Vector3 s = glm::abs(f.scale);
     return geometry::WorldShape::Sphere(f.point, radius_ * std::max({s.x, s.y, s.z}));
 }

@@ -26,11 +26,14 @@ class Collider : public Component {
     void SetIsTrigger(bool isTrigger) { isTrigger_ = isTrigger; }
     // The object's layer (0..31), which layer masks select.
     int32_t layer() const;
-    // The nearest Rigidbody on this object or an ancestor; null when none.
+    // The nearest Rigidbody on this object or an ancestor; null when none. Kept while the
+    // hierarchy stays as it is (see GameObject::hierarchyVersion).
     Rigidbody* attachedRigidbody() const;
 
-    // The shape as it stands now in world space.
-    virtual geometry::WorldShape worldShape() const = 0;
+    // The shape as it stands now in world space. Kept between calls while neither the
+    // transform's world pose (see Transform::worldPoseVersion) nor the collider's own shape
+    // changes: most colliders stand still from one frame to the next.
+    geometry::WorldShape worldShape() const;
     // The point of this collider nearest to a world point (the point itself when inside).
     Vector3 ClosestPoint(const Vector3& position) const;
     // This collider alone; a ray that starts inside does not hit it.
@@ -40,10 +43,23 @@ class Collider : public Component {
     void OnEnable() override;
     void OnDisable() override;
     bool WantsUpdate() const override { return false; }
+    // The world shape computed afresh from the transform.
+    virtual geometry::WorldShape ComputeWorldShape() const = 0;
+    // A subclass calls this when its own shape (centre, size, radius) changes.
+    void ShapeChanged() { shapeVersion_ = 0; }
 
   private:
     friend class PhysicsSystem;
+    // worldShape() without the copy, for the contact pass; valid until the next call.
+    const geometry::WorldShape& CachedWorldShape() const;
+
     bool isTrigger_ = false;
+    // The last world shape and the pose version it was computed at (0: none).
+    mutable uint64_t shapeVersion_ = 0;
+    mutable geometry::WorldShape shape_;
+    // The last attachedRigidbody() and the hierarchy version it was found at (0: none).
+    mutable uint64_t bodyVersion_ = 0;
+    mutable Rigidbody* body_ = nullptr;
     // Registration with the physics system while enabled and active.
     PhysicsSystem* system_ = nullptr;
     size_t slot_ = 0;
@@ -59,11 +75,18 @@ class BoxCollider final : public Collider {
 
     // In the object's local space.
     Vector3 center() const { return center_; }
-    void SetCenter(const Vector3& center) { center_ = center; }
+    void SetCenter(const Vector3& center) {
+        center_ = center;
+        ShapeChanged();
+    }
     Vector3 size() const { return size_; }
-    void SetSize(const Vector3& size) { size_ = size; }
+    void SetSize(const Vector3& size) {
+        size_ = size;
+        ShapeChanged();
+    }
 
-    geometry::WorldShape worldShape() const override;
+  protected:
+    geometry::WorldShape ComputeWorldShape() const override;
 
   private:
     Vector3 center_{0, 0, 0};
@@ -78,11 +101,18 @@ class SphereCollider final : public Collider {
 
     // In the object's local space; the world radius scales with the largest scale axis.
     Vector3 center() const { return center_; }
-    void SetCenter(const Vector3& center) { center_ = center; }
+    void SetCenter(const Vector3& center) {
+        center_ = center;
+        ShapeChanged();
+    }
     float radius() const { return radius_; }
-    void SetRadius(float radius) { radius_ = radius; }
+    void SetRadius(float radius) {
+        radius_ = radius;
+        ShapeChanged();
+    }
 
-    geometry::WorldShape worldShape() const override;
+  protected:
+    geometry::WorldShape ComputeWorldShape() const override;
 
   private:
     Vector3 center_{0, 0, 0};

@@ -38,23 +38,25 @@ void ParentConstraint::Apply() {
     for (size_t i = 0; i < sources_.size(); ++i) {
         const ConstraintSource& s = sources_[i];
         if (!s.sourceTransform || s.weight <= 0) continue;
-        const Transform& src = *s.sourceTransform;
-        Quaternion q = src.rotation() * math::Euler(offsets_[i].rotation);
+        // The offset point and the rotation from one walk up the source's hierarchy.
+        const Transform::WorldFrame src = s.sourceTransform->WorldFrameOf(offsets_[i].translation);
+        Quaternion q = src.rotation * math::Euler(offsets_[i].rotation);
         // Quaternions q and -q are the same turn: blend all on the first one's side.
         if (total == 0) {
             first = q;
         } else if (glm::dot(q, first) < 0) {
             q = -q;
         }
-        position += src.TransformPoint(offsets_[i].translation) * s.weight;
+        position += src.point * s.weight;
         rotation = rotation + q * s.weight;
         total += s.weight;
     }
     if (total <= 0) return;
     Transform& t = transform();
     const float w = weight();
-    t.SetPosition(glm::mix(t.position(), position / total, w));
-    t.SetRotation(glm::slerp(t.rotation(), glm::normalize(rotation), w));
+    const Transform::WorldFrame pose = t.worldFrame();  // setting the position keeps rotation
+    t.SetPosition(glm::mix(pose.point, position / total, w));
+    t.SetRotation(glm::slerp(pose.rotation, glm::normalize(rotation), w));
 }
 
 }  // namespace engine

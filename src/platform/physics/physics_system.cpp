@@ -84,7 +84,7 @@ void PhysicsSystem::StepBodies(float scaledDeltaTime) {
     while (accumulator_ + 1e-7 >= fixed) {
         accumulator_ -= fixed;
         for (size_t i = 0; i < bodies_.size(); ++i)
-            bodies_[i]->Step(fixed, gravity_);
+            bodies_[i]->Step(fixed, gravity_, solids_);
     }
     if (accumulator_ < 0) accumulator_ = 0;
 }
@@ -136,9 +136,9 @@ void PhysicsSystem::UpdateContacts() {
     for (Collider* c : colliders_) {
         GameObject& go = c->gameObject();
         if (go.isDestroyRequested()) continue;
-        proxies_.push_back({c, &go, c->worldShape(), c->contactId_, false, nullptr});
+        proxies_.push_back({c, &go, &c->CachedWorldShape(), c->contactId_, false, nullptr});
         const Proxy& p = proxies_.back();
-        spans_.push_back({p.shape.bounds(), p.id, static_cast<uint32_t>(proxies_.size() - 1),
+        spans_.push_back({p.shape->bounds(), p.id, static_cast<uint32_t>(proxies_.size() - 1),
                           c->isTrigger() ? 1u : 0u});
     }
 
@@ -170,7 +170,7 @@ void PhysicsSystem::UpdateContacts() {
             Proxy& a = proxies_[si.proxy];
             Proxy& b = proxies_[sj.proxy];
             if (a.object == b.object) continue;
-            if (!geometry::Overlap(a.shape, b.shape)) continue;
+            if (!geometry::Overlap(*a.shape, *b.shape)) continue;
             Rigidbody* body = BodyOf(a);
             if (body && body == BodyOf(b)) continue;  // parts of one body never touch
             const uint64_t key = PairKey(a.id, b.id);

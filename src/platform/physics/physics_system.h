@@ -71,7 +71,7 @@ class PhysicsSystem final : public RuntimeSystem {
     struct Proxy {
         Collider* collider;
         GameObject* object;
-        geometry::WorldShape shape;
+        const geometry::WorldShape* shape;  // the collider's own copy
         uint32_t id;
         bool bodyKnown;  // body looked up yet (only pairs that touch need it)
         Rigidbody* body;
@@ -113,6 +113,7 @@ class PhysicsSystem final : public RuntimeSystem {
     std::vector<uint64_t> nextOverlaps_;
     std::vector<Contact> began_;
     std::vector<Ref<Component>> receivers_;
+    std::vector<const Collider*> solids_;  // a body's solid colliders, for its ground step
 };
 
 }  // namespace engine

@@ -144,6 +144,7 @@ void Rigidbody::Sleep() {
     pendingAcceleration_ = pendingAngularAcceleration_ = Vector3(0);
     writtenPosition_ = transform().position();
     writtenRotation_ = transform().rotation();
+    writtenVersion_ = transform().worldPoseVersion();
 }
 
 void Rigidbody::WakeUp() {
@@ -169,7 +170,7 @@ void Rigidbody::ForEachSolidCollider(Fn&& fn) const {
             if (!go.activeInHierarchy()) return;
             if (!root && go.GetComponent<Rigidbody>()) return;  // moves on its own
             for (const auto& c : go.components()) {
-                const auto* collider = dynamic_cast<const Collider*>(c.get());
+                const auto* collider = FastCast<const Collider>(c.get());
                 if (collider && !collider->isTrigger() && collider->isActiveAndEnabled()) {
                     fn(*collider);
                 }
@@ -184,13 +185,19 @@ void Rigidbody::ForEachSolidCollider(Fn&& fn) const {
 float Rigidbody::Inertia() const {
     float k2 = 0;
     ForEachSolidCollider([&](const Collider& c) { k2 = std::max(k2, Gyration2(c.worldShape())); });
-    if (k2 <= 0) k2 = kDefaultGyration2;
-    return mass_ * std::max(k2, 1e-4f);
+    return InertiaFor(k2);
 }
 
-void Rigidbody::Step(float dt, const Vector3& gravity) {
+float Rigidbody::InertiaFor(float gyration2) const {
+    if (gyration2 <= 0) gyration2 = kDefaultGyration2;
+    return mass_ * std::max(gyration2, 1e-4f);
+}
+
+void Rigidbody::Step(float dt, const Vector3& gravity, std::vector<const Collider*>& solids) {
     if (isKinematic_) return;
     Transform& t = transform();
+    // Asleep and the pose untouched since: nothing to read.
+    if (sleeping_ && writtenVersion_ != 0 && t.worldPoseVersion() == writtenVersion_) return;
     const Transform::WorldFrame pose = t.worldFrame();
     Vector3 p = pose.point;
     Quaternion q = pose.rotation;
@@ -216,22 +223,25 @@ void Rigidbody::Step(float dt, const Vector3& gravity) {
     t.SetPosition(p);
     t.SetRotation(q);
 
-    ResolveGround(dt, p);
+    ResolveGround(dt, p, solids);
 
     const Transform::WorldFrame written = t.worldFrame();
     writtenPosition_ = written.point;
     writtenRotation_ = written.rotation;
+    writtenVersion_ = t.worldPoseVersion();
 }
 
-void Rigidbody::ResolveGround(float dt, Vector3& p) {
+void Rigidbody::ResolveGround(float dt, Vector3& p, std::vector<const Collider*>& solids) {
     Transform& t = transform();
+    // The solid colliders, found in one walk: the lift, the contact points and the inertia
+    // all read the same ones.
+    solids.clear();
+    ForEachSolidCollider([&](const Collider& c) { solids.push_back(&c); });
+    const bool hasShape = !solids.empty();
     // Lift the body out of the ground by its lowest point, at the pose just written.
     float lowest = std::numeric_limits<float>::infinity();
-    bool hasShape = false;
-    ForEachSolidCollider([&](const Collider& c) {
-        lowest = std::min(lowest, c.worldShape().lowestY());
-        hasShape = true;
-    });
+    for (const Collider* c : solids)
+        lowest = std::min(lowest, c->worldShape().lowestY());
     if (!hasShape) lowest = p.y;
     if (lowest < 0) {
         p.y -= lowest;
@@ -244,16 +254,16 @@ void Rigidbody::ResolveGround(float dt, Vector3& p) {
     }
 
     // Contact points: the corners and lowest points within the slop of the ground.
+    // The shapes are read again: a lift above moved them.
     Vector3 points[kMaxContacts];
     int count = 0;
-    if (hasShape) {
-        ForEachSolidCollider([&](const Collider& c) {
-            count += geometry::GroundPoints(c.worldShape(), kContactSlop, points + count,
-                                            kMaxContacts - count);
-        });
-    } else {
-        points[count++] = p;
+    float gyration2 = 0;
+    for (const Collider* c : solids) {
+        const geometry::WorldShape shape = c->worldShape();
+        count += geometry::GroundPoints(shape, kContactSlop, points + count, kMaxContacts - count);
+        gyration2 = std::max(gyration2, Gyration2(shape));
     }
+    if (!hasShape) points[count++] = p;
 
     // Sequential impulses against the plane (normal up, tangents x and z): each pass pushes
     // every point's approach speed to its target (zero, or a small bounce after a hard
@@ -261,7 +271,7 @@ void Rigidbody::ResolveGround(float dt, Vector3& p) {
     const Vector3 n(0, 1, 0);
     const Vector3 tangents[2] = {{1, 0, 0}, {0, 0, 1}};
     const float invMass = 1.0f / mass_;
-    const float invInertia = 1.0f / Inertia();
+    const float invInertia = 1.0f / InertiaFor(gyration2);
     struct Point {
         Vector3 r;
         float normalMass, target, normalImpulse;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/runtime/component.h"
 #include "platform/runtime/math.h"
@@ -76,11 +77,13 @@ class Rigidbody final : public Component {
 
   private:
     friend class PhysicsSystem;
-    // One fixed step of dt seconds.
-    void Step(float dt, const Vector3& gravity);
-    void ResolveGround(float dt, Vector3& position);
+    // One fixed step of dt seconds; `solids` is scratch space the system lends every body.
+    void Step(float dt, const Vector3& gravity, std::vector<const Collider*>& solids);
+    void ResolveGround(float dt, Vector3& position, std::vector<const Collider*>& solids);
     // Scalar moment of inertia from the body's solid colliders (a solid ball without any).
     float Inertia() const;
+    // The same from the largest squared radius of gyration among the solid colliders.
+    float InertiaFor(float gyration2) const;
     // Calls fn(collider) for each enabled solid collider that moves with this body: on its
     // object, and on descendants that have no Rigidbody of their own.
     template <class Fn>
@@ -100,6 +103,7 @@ class Rigidbody final : public Component {
     int restSteps_ = 0;
     Vector3 writtenPosition_{0, 0, 0};  // the pose the last step left, to notice teleports
     Quaternion writtenRotation_{1, 0, 0, 0};
+    uint64_t writtenVersion_ = 0;  // its Transform::worldPoseVersion (0: none yet)
 
     PhysicsSystem* system_ = nullptr;
     size_t slot_ = 0;

@@ -165,6 +165,7 @@ GameObject& Runtime::CreateObject(std::string name, Transform* parent,
     Transform& t = *go.transform_;
     if (parent) {
         t.parent_ = parent;
+        t.Touch();
         parent->children_.push_back(&t);
     } else {
         sceneRoots_.push_back(&t);
@@ -413,10 +414,12 @@ void Runtime::DestroyNow(GameObject& root) {
         }
     }
     // Unlink the root, then move the whole subtree to the graveyard (freed at frame end).
+    ++GameObject::hierarchyVersion_;
     Transform& rt = root.transform();
     if (rt.parent_) {
         std::erase(rt.parent_->children_, &rt);
         rt.parent_ = nullptr;
+        rt.Touch();
     } else {
         RemoveRoot(rt);
     }
@@ -452,6 +455,7 @@ void Runtime::DestroyComponentNow(Component& c) {
     if (it != list.end()) {
         componentGraveyard_.push_back(std::move(*it));
         list.erase(it);
+        ++GameObject::hierarchyVersion_;
     }
 }
 

@@ -24,6 +24,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         rt.RemoveRoot(*this);
     }
     parent_ = parent;
+    Touch();
+    ++GameObject::hierarchyVersion_;
     if (parent_) {
         parent_->children_.push_back(this);
         gameObject().dontDestroyOnLoad_ = false;
@@ -36,9 +38,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3(1);
-        localScale_ = {parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
+        SetLocalScale({parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
                        parentScale.y != 0 ? worldScale.y / parentScale.y : 0,
-                       parentScale.z != 0 ? worldScale.z / parentScale.z : 0};
+                       parentScale.z != 0 ? worldScale.z / parentScale.z : 0});
     }
     rt.OnActiveChanged(*this);
 }
@@ -112,6 +114,7 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 
 void Transform::SetLocalRotation(const Quaternion& q) {
     localRotation_ = glm::normalize(q);
+    Touch();
 }
 
 Matrix4 Transform::localToWorldMatrix() const {
@@ -130,6 +133,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Touch();
 }
 
 Quaternion Transform::rotation() const {
@@ -138,6 +142,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(const Quaternion& q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    Touch();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -149,26 +154,39 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
     return parent_ ? parent_->TransformPoint(p) : p;
 }
 
-Transform::WorldFrame Transform::WorldFrameOf(const Vector3& local) const {
+template <bool kRotation>
+Transform::WorldFrame Transform::FrameOf(const Vector3& local) const {
     constexpr int kMaxDepth = 32;
     const Transform* chain[kMaxDepth];
     int depth = 0;
     for (const Transform* t = this; t; t = t->parent_) {
-        if (depth == kMaxDepth) return {TransformPoint(local), rotation(), lossyScale()};
+        if (depth == kMaxDepth) {
+            return {TransformPoint(local), kRotation ? rotation() : Quaternion(1, 0, 0, 0),
+                    lossyScale()};
+        }
         chain[depth++] = t;
     }
     // The point goes outwards from this transform; rotation and scale build up from the root,
     // in the order rotation() and lossyScale() multiply them.
-    WorldFrame f{local, chain[depth - 1]->localRotation_, chain[depth - 1]->localScale_};
+    WorldFrame f{local, kRotation ? chain[depth - 1]->localRotation_ : Quaternion(1, 0, 0, 0),
+                 chain[depth - 1]->localScale_};
     for (int i = 0; i < depth; ++i) {
         const Transform& t = *chain[i];
         f.point = t.localPosition_ + t.localRotation_ * (t.localScale_ * f.point);
     }
     for (int i = depth - 2; i >= 0; --i) {
-        f.rotation = f.rotation * chain[i]->localRotation_;
+        if constexpr (kRotation) f.rotation = f.rotation * chain[i]->localRotation_;
         f.scale = f.scale * chain[i]->localScale_;
     }
     return f;
+}
+
+Transform::WorldFrame Transform::WorldFrameOf(const Vector3& local) const {
+    return FrameOf<true>(local);
+}
+
+Transform::WorldFrame Transform::WorldPointAndScaleOf(const Vector3& local) const {
+    return FrameOf<false>(local);
 }
 
 Transform::WorldFrame Transform::worldFrame() const {

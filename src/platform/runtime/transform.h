@@ -3,6 +3,7 @@
 // applied Z, X, Y and read back in [0, 360).
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -34,13 +35,19 @@ class Transform : public Component {
 
     // Local pose.
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Touch();
+    }
     Quaternion localRotation() const { return localRotation_; }
     void SetLocalRotation(const Quaternion& q);
     Vector3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
     void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(math::Euler(degrees)); }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        Touch();
+    }
 
     // World pose.
     Vector3 position() const;
@@ -69,8 +76,22 @@ class Transform : public Component {
         Vector3 scale;
     };
     WorldFrame WorldFrameOf(const Vector3& local) const;
+    // The same without the rotation (left as identity), for shapes that need none (spheres).
+    WorldFrame WorldPointAndScaleOf(const Vector3& local) const;
     // position(), rotation() and lossyScale() from one walk, the same bit for bit.
     WorldFrame worldFrame() const;
+
+    // A number that changes whenever the world pose may have changed: when this transform's
+    // local pose or parent is set, or an ancestor's. While it stays the same, the world pose
+    // (and anything computed from it and fixed local values) is the same bit for bit, so a
+    // caller may keep such a result and compare this number instead of recomputing it. One
+    // walk up the hierarchy reading a number per level.
+    uint64_t worldPoseVersion() const {
+        uint64_t v = poseVersion_;
+        for (const Transform* t = parent_; t; t = t->parent_)
+            v = v < t->poseVersion_ ? t->poseVersion_ : v;
+        return v;
+    }
 
     void Translate(const Vector3& worldDelta) { SetPosition(position() + worldDelta); }
     // Turns so forward points at the target, keeping world up where possible.
@@ -83,8 +104,17 @@ class Transform : public Component {
     friend class Runtime;
     friend class GameObject;
 
+    // Every change of local pose or parent takes a fresh number from one clock that only goes
+    // up, so the largest number along a chain grows whenever anything on it changes (a
+    // transform moved under a new parent is itself renumbered).
+    void Touch() { poseVersion_ = ++poseClock_; }
+    template <bool kRotation>
+    WorldFrame FrameOf(const Vector3& local) const;
+    static inline uint64_t poseClock_ = 0;
+
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    uint64_t poseVersion_ = ++poseClock_;
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};

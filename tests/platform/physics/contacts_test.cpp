@@ -184,6 +184,158 @@ TEST_F(ContactsTest, ShapesFollowRotationScaleAndCenter) {
     EXPECT_EQ(Take(), (Events{"beam<near", "shifted<above"}));
 }
 
+void ExpectSameShape(const geometry::WorldShape& got, const geometry::WorldShape& want,
+                     const std::string& what) {
+    EXPECT_EQ(got.kind, want.kind) << what;
+    EXPECT_EQ(got.radius, want.radius) << what;
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(got.center[k], want.center[k]) << what << " centre " << k;
+        EXPECT_EQ(got.half[k], want.half[k]) << what << " half " << k;
+        for (int a = 0; a < 3; ++a)
+            EXPECT_EQ(got.axes[a][k], want.axes[a][k]) << what << " axis " << a << "." << k;
+    }
+}
+
+// A collider keeps its world shape between reads while nothing about its pose changed. After
+// each kind of change, a shape read before it must match, bit for bit, the shape of a collider
+// added only afterwards (which has nothing kept), at a shallow and at a deep link.
+TEST_F(ContactsTest, KeptWorldShapesFollowEveryKindOfChange) {
+    struct Rig {
+        Transform *root, *mid, *leaf, *other;
+        SphereCollider* sphere;
+        BoxCollider* box;
+    };
+    const struct {
+        const char* what;
+        std::function<void(Rig&)> change;
+    } cases[] = {
+        {"root moved",
+         [](Rig& r) {
+             r.root->SetPosition({1, 2, 3});
+         }},
+        {"middle link turned",
+         [](Rig& r) {
+             r.mid->SetLocalEulerAngles({10, 20, 30});
+         }},
+        {"root mirrored",
+         [](Rig& r) {
+             r.root->SetLocalScale({-1, 2, 0.5f});
+         }},
+        {"leaf local position",
+         [](Rig& r) {
+             r.leaf->SetLocalPosition({0, 0.5f, 0});
+         }},
+        {"leaf local rotation",
+         [](Rig& r) {
+             r.leaf->SetLocalRotation(math::Euler({0, 0, 45}));
+         }},
+        {"leaf local scale",
+         [](Rig& r) {
+             r.leaf->SetLocalScale({1, -3, 1});
+         }},
+        {"leaf world rotation",
+         [](Rig& r) {
+             r.leaf->SetRotation(math::Euler({5, 0, 0}));
+         }},
+        {"leaf looks elsewhere",
+         [](Rig& r) {
+             r.leaf->LookAt({9, 9, 9});
+         }},
+        {"leaf reparented keeping its world pose", [](Rig& r) { r.leaf->SetParent(r.other); }},
+        {"leaf reparented keeping its local pose",
+         [](Rig& r) { r.leaf->SetParent(r.other, false); }},
+        {"middle link reparented", [](Rig& r) { r.mid->SetParent(r.other, false); }},
+        {"leaf made a root", [](Rig& r) { r.leaf->SetParent(nullptr, false); }},
+        {"root moved while inactive",
+         [](Rig& r) {
+             r.root->gameObject().SetActive(false);
+             r.root->SetPosition({0, 5, 0});
+             r.root->gameObject().SetActive(true);
+         }},
+        {"colliders' own shapes",
+         [](Rig& r) {
+             r.sphere->SetCenter({0, 1, 0});
+             r.sphere->SetRadius(2);
+             r.box->SetCenter({1, 0, 0});
+             r.box->SetSize({1, 2, 3});
+         }},
+    };
+    for (const int links : {1, 40}) {  // 40: past the one-walk form's chain buffer
+        for (const auto& c : cases) {
+            const std::string what = std::string(c.what) + " at " + std::to_string(links);
+            Rig r{};
+            r.root = &Make("root").transform();
+            r.root->SetPosition({-3, 1, 2});
+            r.root->SetEulerAngles({0, 30, 0});
+            r.mid = r.root;
+            for (int i = 0; i < links; ++i) {
+                r.mid = &Make("link", r.mid).transform();
+                r.mid->SetLocalPosition({0.1f, 0.2f, 0});
+                r.mid->SetLocalEulerAngles({3, 7, 0});
+            }
+            auto& leaf = Make("leaf", r.mid);
+            r.leaf = &leaf.transform();
+            r.leaf->SetLocalPosition({0, 0, 1});
+            r.leaf->SetLocalScale({1.5f, 1, 1});
+            r.other = &Make("other").transform();
+            r.other->SetPosition({4, 0, -4});
+            r.other->SetEulerAngles({0, 0, 60});
+            r.sphere = &leaf.AddComponent<SphereCollider>(0.5f, Vector3(0, 0.2f, 0));
+            r.box = &leaf.AddComponent<BoxCollider>(Vector3(1, 1, 2), Vector3(0, 0, 0.3f));
+            const geometry::WorldShape before = r.sphere->worldShape();
+            (void)r.box->worldShape();
+
+            c.change(r);
+            auto& freshSphere =
+                leaf.AddComponent<SphereCollider>(r.sphere->radius(), r.sphere->center());
+            auto& freshBox = leaf.AddComponent<BoxCollider>(r.box->size(), r.box->center());
+            ExpectSameShape(r.sphere->worldShape(), freshSphere.worldShape(), what + " sphere");
+            ExpectSameShape(r.box->worldShape(), freshBox.worldShape(), what + " box");
+            EXPECT_NE(r.sphere->worldShape().center, before.center) << what << ": no change";
+        }
+    }
+}
+
+// A collider keeps the rigid body it found while the hierarchy stays as it is; after each
+// change it must name the body a fresh search up the hierarchy finds.
+TEST_F(ContactsTest, KeptBodiesFollowHierarchyChanges) {
+    struct Rig {
+        GameObject *root, *mid, *leaf, *other;
+        Rigidbody* midBody;
+    };
+    const struct {
+        const char* what;
+        std::function<void(Rig&)> change;
+        const char* body;  // the object whose body it is afterwards
+    } cases[] = {
+        {"a nearer body added", [](Rig& r) { r.leaf->AddComponent<Rigidbody>(); }, "leaf"},
+        {"its body destroyed", [](Rig& r) { Destroy(*r.midBody); }, "root"},
+        {"moved under another body",
+         [](Rig& r) { r.leaf->transform().SetParent(&r.other->transform()); }, "other"},
+        {"its link made a root", [](Rig& r) { r.mid->transform().SetParent(nullptr); }, "mid"},
+    };
+    for (const auto& c : cases) {
+        Rig r{};
+        r.root = &Make("root");
+        r.root->AddComponent<Rigidbody>();
+        r.mid = &Make("mid", &r.root->transform());
+        r.midBody = &r.mid->AddComponent<Rigidbody>();
+        r.leaf = &Make("leaf", &r.mid->transform());
+        auto& collider = r.leaf->AddComponent<SphereCollider>(0.5f);
+        r.other = &Make("other");
+        r.other->AddComponent<Rigidbody>();
+        Step();
+        ASSERT_EQ(collider.attachedRigidbody(), r.midBody) << c.what;
+
+        c.change(r);
+        Step();
+        Rigidbody* body = collider.attachedRigidbody();
+        EXPECT_EQ(body, collider.GetComponentInParent<Rigidbody>()) << c.what;
+        ASSERT_NE(body, nullptr) << c.what;
+        EXPECT_EQ(body->name(), c.body) << c.what;
+    }
+}
+
 TEST_F(ContactsTest, BroadPhaseFindsWhatTestingEveryPairFinds) {
     // Sixty turned boxes and spheres drift and now and then jump about a 12 m cube; every
     // frame, the contacts that began must be exactly the pairs (at least one a trigger) that

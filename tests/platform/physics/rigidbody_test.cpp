@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "platform/physics/physics.h"
@@ -217,6 +218,59 @@ TEST_F(RigidbodyTest, KinematicBodiesFollowTheTransformAndSleepersWakeWhenMoved)
     EXPECT_LT(crate.transform().position().y, 4);
     StepSeconds(5);
     EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.01f);
+}
+
+// A sleeping body notices a move of its world pose however it came about: by its own
+// setters, an ancestor's or a new parent.
+TEST_F(RigidbodyTest, ASleeperWakesWhenAnythingMovesItsWorldPose) {
+    struct Rig {
+        Transform *top, *rig, *part;
+    };
+    const struct {
+        const char* what;
+        std::function<void(Rig&)> move;
+    } cases[] = {
+        {"its own local position",
+         [](Rig& r) {
+             r.part->SetLocalPosition({0, 3, 0});
+         }},
+        {"its parent raised",
+         [](Rig& r) {
+             r.rig->SetLocalPosition({10, 3, 0});
+         }},
+        {"its grandparent raised",
+         [](Rig& r) {
+             r.top->SetPosition({0, 3, 0});
+         }},
+        {"a raised new parent, local pose kept",
+         [](Rig& r) {
+             auto& high = GameObject::Create("high");
+             high.transform().SetPosition({-5, 3, 0});
+             r.part->SetParent(&high.transform(), false);
+         }},
+    };
+    for (const auto& c : cases) {
+        Rig r{};
+        r.top = &Make("top").transform();
+        r.rig = &Make("rig", r.top).transform();
+        r.rig->SetLocalPosition({10, 0, 0});
+        auto& part = Make("part", r.rig);
+        r.part = &part.transform();
+        part.AddComponent<SphereCollider>(0.25f);
+        Rigidbody& body = part.AddComponent<Rigidbody>();
+        StepSeconds(3);
+        ASSERT_TRUE(body.IsSleeping()) << c.what;
+        const float rested = r.part->position().y;
+
+        c.move(r);
+        const float moved = r.part->position().y;
+        ASSERT_GT(moved, rested + 1) << c.what;
+        Step(5);
+        EXPECT_FALSE(body.IsSleeping()) << c.what;
+        EXPECT_LT(r.part->position().y, moved) << c.what << ": it falls from there";
+        r.top->gameObject().SetActive(false);  // out of the next case's way
+        if (r.part->parent() != r.rig) r.part->gameObject().SetActive(false);
+    }
 }
 
 TEST_F(RigidbodyTest, ABodyUnderAMovedParentWritesItsWorldPose) {

@@ -50,8 +50,13 @@ TEST_F(TransformTest, WorldFramesMatchTheSeparateGettersExactly) {
             const char* what;
             Transform::WorldFrame got;
             Vector3 point;
-        } cases[] = {{"of a point", parent->WorldFrameOf(local), parent->TransformPoint(local)},
-                     {"own", parent->worldFrame(), parent->position()}};
+            Quaternion rotation;
+        } cases[] = {
+            {"of a point", parent->WorldFrameOf(local), parent->TransformPoint(local), rotation},
+            {"own", parent->worldFrame(), parent->position(), rotation},
+            {"point and scale alone", parent->WorldPointAndScaleOf(local),
+             parent->TransformPoint(local), Quaternion(1, 0, 0, 0)},
+        };
         for (const auto& c : cases) {
             for (int k = 0; k < 3; ++k) {
                 EXPECT_EQ(c.got.point[k], c.point[k])
@@ -60,7 +65,7 @@ TEST_F(TransformTest, WorldFramesMatchTheSeparateGettersExactly) {
                     << c.what << " depth " << depth << " scale " << k;
             }
             for (int k = 0; k < 4; ++k)
-                EXPECT_EQ(c.got.rotation[k], rotation[k])
+                EXPECT_EQ(c.got.rotation[k], c.rotation[k])
                     << c.what << " depth " << depth << " rotation " << k;
         }
     }

@@ -32,6 +32,20 @@ class AutoplayTest : public GameWorld {
         }
         return false;
     }
+    // Lets the bot play on from the scene it is in until it is done (at most 600 s), calling
+    // `frame` with the fighter in every frame of a run level.
+    template <class Frame>
+    bool PlayRun(AutoplayBot& bot, Frame&& frame) {
+        for (int i = 0; i < static_cast<int>(600 / delta()); ++i) {
+            Step();
+            const bool done = !bot.Tick();
+            GameManager* gm = GameManager::Instance();
+            PlayerController* p = gm ? gm->PlayerCtrl() : nullptr;
+            if (p && p->IsNewControll()) frame(*p);
+            if (done) return true;
+        }
+        return false;
+    }
 };
 
 TEST_F(AutoplayTest, WinsTheFirstLevelFromAFreshSave) {
@@ -161,17 +175,11 @@ TEST_F(AutoplayTest, SteersTheFirstRunThroughItsTutorialPanelToAWin) {
     runtime().LoadSceneNow(0);
     float widest = 0;
     bool dragged = false;
-    bool done = false;
-    for (int i = 0; i < static_cast<int>(600 / delta()) && !done; ++i) {
-        Step();
-        done = !bot.Tick();
-        GameManager* gm = GameManager::Instance();
-        PlayerController* p = gm ? gm->PlayerCtrl() : nullptr;
-        if (!p || !p->IsNewControll() || !p->BodyChar()) continue;
-        widest = std::max(widest, std::fabs(p->BodyChar()->localPosition().x));
-        dragged = dragged || p->isMousePress();
-    }
-    ASSERT_TRUE(done);
+    ASSERT_TRUE(PlayRun(bot, [&](PlayerController& p) {
+        if (!p.BodyChar()) return;
+        widest = std::max(widest, std::fabs(p.BodyChar()->localPosition().x));
+        dragged = dragged || p.isMousePress();
+    }));
     ASSERT_EQ(bot.results().size(), 1u);
     const auto& r = bot.results()[0];
     EXPECT_EQ(r.level, 2);
@@ -208,33 +216,26 @@ TEST_F(AutoplayTest, KeepsTheRunSkillForARowItSeesNoCleanWayThrough) {
     int presses = 0;
     int pressesWithATrapInSight = 0;
     bool was = false;
-    bool done = false;
-    for (int i = 0; i < static_cast<int>(600 / delta()) && !done; ++i) {
-        Step();
-        done = !bot.Tick();
-        GameManager* gm = GameManager::Instance();
-        PlayerController* p = gm ? gm->PlayerCtrl() : nullptr;
-        if (!p || !p->IsNewControll() || !p->IsPlay()) continue;
+    ASSERT_TRUE(PlayRun(bot, [&](PlayerController& p) {
+        if (!p.IsPlay()) return;
         // The skill's video starts in the frame of the press: what the bot saw then.
         const engine::LocalAdNetwork* ads = engine::Services::Get().localAds();
         const engine::ShowingAd* ad = ads ? ads->showing() : nullptr;
         const bool now = ad && ad->placement == "special_skill_reward";
         if (now && !was) {
             ++presses;
-            const float z = p->transform().position().z;
+            const float z = p.transform().position().z;
             bool trap = false;
             for (const auto& go : PoolEnemyManager::Instance()->listPoolObject()) {
                 if (!go || !go->activeInHierarchy()) continue;
-                if (!go->CompareTag(p->_tagHumandBoom) && !go->CompareTag(p->_tagObstacle))
-                    continue;
+                if (!go->CompareTag(p._tagHumandBoom) && !go->CompareTag(p._tagObstacle)) continue;
                 const float ahead = go->transform().position().z - z;
-                trap = trap || (ahead > -0.6f && ahead < 1.1f * p->MoveVerticalSpeed());
+                trap = trap || (ahead > -0.6f && ahead < 1.1f * p.MoveVerticalSpeed());
             }
             if (trap) ++pressesWithATrapInSight;
         }
         was = now;
-    }
-    ASSERT_TRUE(done);
+    }));
     ASSERT_EQ(bot.results().size(), 1u);
     EXPECT_TRUE(bot.results()[0].run);
     EXPECT_TRUE(bot.results()[0].won) << bot.Summary();
@@ -251,20 +252,16 @@ TEST_F(AutoplayTest, ADenseRunWithTheDashTakesEveryEnemyFromThePoolItMadeAtTheSt
     AutoplayBot bot(1);
     bot.SetQuiet(true);
     size_t made = 0;
+    bool grew = false;
     bool dashed = false;
-    bool done = false;
-    for (int i = 0; i < static_cast<int>(600 / delta()) && !done; ++i) {
-        Step();
-        done = !bot.Tick();
+    ASSERT_TRUE(PlayRun(bot, [&](PlayerController& p) {
         const PoolEnemyManager* pool = PoolEnemyManager::Instance();
-        const GameManager* gm = GameManager::Instance();
-        const PlayerController* p = gm ? gm->PlayerCtrl() : nullptr;
-        if (!pool || !p || !p->IsNewControll()) continue;
+        if (!pool) return;
         if (made == 0) made = pool->listPoolObject().size();
-        dashed = dashed || p->MoveVerticalSpeed() > 10.5f;
-        ASSERT_EQ(pool->listPoolObject().size(), made) << "the pool grew while the run ran";
-    }
-    ASSERT_TRUE(done);
+        grew = grew || pool->listPoolObject().size() != made;
+        dashed = dashed || p.MoveVerticalSpeed() > 10.5f;
+    }));
+    EXPECT_FALSE(grew) << "the pool grew while the run ran";
     ASSERT_EQ(bot.results().size(), 1u);
     EXPECT_TRUE(bot.results()[0].run);
     EXPECT_GT(made, 0u);

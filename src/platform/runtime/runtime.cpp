@@ -132,6 +132,7 @@ void Runtime::RunStarts() {
             c->pendingStart_ = false;
             if (c->destroyed_ || c->started_ || !c->enableCalled_) continue;
             c->started_ = true;
+            MayRun(*c);
             c->Start();
         }
         startsRunning_.clear();
@@ -141,8 +142,12 @@ void Runtime::RunStarts() {
 void Runtime::RunUpdates(bool late) {
     // Components added during the pass are appended; they have not started, so they wait.
     for (size_t i = 0; i < updatables_.size(); ++i) {
-        Component* c = updatables_[i];
-        if (!c || !c->started_ || !c->enableCalled_ || c->destroyed_) continue;
+        if (!updatables_[i].mayRun) continue;
+        Component* c = updatables_[i].component;
+        if (!c->started_ || !c->enableCalled_ || c->destroyed_) {
+            updatables_[i].mayRun = false;
+            continue;
+        }
         if (late) {
             c->LateUpdate();
         } else {
@@ -153,7 +158,6 @@ void Runtime::RunUpdates(bool late) {
 
 GameObject& Runtime::CreateObject(std::string name, Transform* parent,
                                   std::unique_ptr<Transform> transform) {
-    ++structureVersion_;
     std::unique_ptr<GameObject> owned(new GameObject(*this, std::move(name)));
     GameObject& go = *owned;
     go.registryIndex_ = objects_.size();
@@ -171,10 +175,12 @@ GameObject& Runtime::CreateObject(std::string name, Transform* parent,
         sceneRoots_.push_back(&t);
     }
     go.activeInHierarchy_ = parent ? parent->gameObject().activeInHierarchy_ : true;
+    ++structureVersion_;
     if (buildDepth_ > 0) {
         buildQueue_.push_back(&t);
     } else {
         Sync(t);
+        ++structureVersion_;
     }
     return go;
 }
@@ -203,23 +209,39 @@ void Runtime::EndBuild() {
         t->gameObject().syncedInBuild_ = build;
         SyncSubtree(*t);
     }
+    ++structureVersion_;  // the objects woke and were enabled
 }
 
+// The structure version moves on as soon as a change stands (so that callbacks see it) and
+// again once its callbacks are done: a walk made while they ran may have seen the tree half
+// changed, and must not be kept.
 void Runtime::OnComponentAdded(Component& c) {
     ++structureVersion_;
-    if (c.WantsUpdate()) updatables_.push_back(&c);
-    if (buildDepth_ == 0) Sync(c);
+    if (c.WantsUpdate()) {
+        c.updateSlot_ = static_cast<uint32_t>(updatables_.size());
+        updatables_.push_back({&c, true});
+    }
+    if (buildDepth_ == 0) {
+        Sync(c);
+        ++structureVersion_;
+    }
 }
 
 void Runtime::OnActiveChanged(Transform& t) {
-    ++structureVersion_;
     UpdateActiveFlags(t);
-    if (buildDepth_ == 0) SyncSubtree(t);
+    ++structureVersion_;
+    if (buildDepth_ == 0) {
+        SyncSubtree(t);
+        ++structureVersion_;
+    }
 }
 
 void Runtime::OnEnabledChanged(Component& c) {
     ++structureVersion_;
-    if (buildDepth_ == 0) Sync(c);
+    if (buildDepth_ == 0) {
+        Sync(c);
+        ++structureVersion_;
+    }
 }
 
 void Runtime::UpdateActiveFlags(Transform& t) {
@@ -269,6 +291,12 @@ std::unordered_set<const Component*> Runtime::AllocatedComponents() const {
     return out;
 }
 
+void Runtime::MayRun(Component& c) {
+    if (c.updateSlot_ < updatables_.size() && updatables_[c.updateSlot_].component == &c) {
+        updatables_[c.updateSlot_].mayRun = true;
+    }
+}
+
 void Runtime::Sync(Component& c) {
     GameObject& go = *c.gameObject_;
     if (!go.activeInHierarchy_) routines_.StopAll(&c);
@@ -279,6 +307,7 @@ void Runtime::Sync(Component& c) {
     const bool shouldBeEnabled = go.activeInHierarchy_ && c.enabled_ && c.awoken_ && !c.destroyed_;
     if (shouldBeEnabled && !c.enableCalled_) {
         c.enableCalled_ = true;
+        MayRun(c);
         if (!c.started_ && !c.pendingStart_) {
             c.pendingStart_ = true;
             pendingStarts_.push_back(&c);
@@ -414,7 +443,6 @@ void Runtime::DestroyNow(GameObject& root) {
         }
     }
     // Unlink the root, then move the whole subtree to the graveyard (freed at frame end).
-    ++GameObject::hierarchyVersion_;
     Transform& rt = root.transform();
     if (rt.parent_) {
         std::erase(rt.parent_->children_, &rt);
@@ -438,7 +466,7 @@ void Runtime::DestroyNow(GameObject& root) {
         owned->registryIndex_ = SIZE_MAX;
         graveyard_.push_back(std::move(owned));
     }
-    ++structureVersion_;  // the callbacks above may have walked the tree half torn down
+    ++structureVersion_;  // unlinked; the callbacks above may also have walked it half torn down
 }
 
 void Runtime::DestroyComponentNow(Component& c) {
@@ -455,14 +483,17 @@ void Runtime::DestroyComponentNow(Component& c) {
     if (it != list.end()) {
         componentGraveyard_.push_back(std::move(*it));
         list.erase(it);
-        ++GameObject::hierarchyVersion_;
     }
+    ++structureVersion_;  // off its object: a look-up made during the callbacks saw it there
 }
 
 void Runtime::FreeGraveyard() {
     if (graveyard_.empty() && componentGraveyard_.empty()) return;
     auto dead = [](Component* c) { return c == nullptr || c->destroyed_; };
-    std::erase_if(updatables_, dead);
+    if (std::erase_if(updatables_, [&](const Updatable& u) { return dead(u.component); }) > 0) {
+        for (size_t i = 0; i < updatables_.size(); ++i)
+            updatables_[i].component->updateSlot_ = static_cast<uint32_t>(i);
+    }
     std::erase_if(pendingStarts_, dead);
     // Free in a loop: a destructor could in principle queue more.
     while (!graveyard_.empty() || !componentGraveyard_.empty()) {

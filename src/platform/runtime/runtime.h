@@ -97,7 +97,9 @@ class Runtime {
     // Moves on with every change to which objects and components are alive, active and
     // enabled, and to where objects hang (creation, destruction and its request, parents,
     // activation, components added, enabled or disabled). Sibling order and poses are not
-    // counted. A pass that walks the hierarchy can keep its results while it stands still.
+    // counted. It moves on once a change and the callbacks it runs are done. A pass or a
+    // look-up that walks the hierarchy (the layout pass, a collider's rigid body) can keep its
+    // results while it stands still.
     uint64_t structureVersion() const { return structureVersion_; }
 
     // While building (scene builders, prefabs), new objects wake only when the outermost
@@ -169,7 +171,16 @@ class Runtime {
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> sceneRoots_;
     std::vector<Transform*> keptRoots_;  // DontDestroyOnLoad
-    std::vector<Component*> updatables_;
+    // Components that want Update/LateUpdate, in the order they came. mayRun is false only
+    // once a pass found the component not running (not started, not enabled, destroyed): later
+    // passes skip it without reading it (inactive pooled objects stay listed) until it
+    // starts or is enabled again (MayRun).
+    struct Updatable {
+        Component* component;
+        bool mayRun;
+    };
+    std::vector<Updatable> updatables_;
+    void MayRun(Component& c);
     std::vector<Component*> pendingStarts_;
     std::vector<Component*> startsRunning_;  // the pass of RunStarts under way
     std::vector<GameObject*> destroyQueue_;

@@ -80,8 +80,7 @@ class Component : public Object {
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and no OnDisable since
     bool pendingStart_ = false;
-    bool destroyed_ = false;   // destruction requested
-    uint32_t updateSlot_ = 0;  // its place in the runtime's update list, when it wants updates
+    bool destroyed_ = false;  // destruction requested
 };
 
 // Lets runtime systems (physics, UI) deliver events to components.

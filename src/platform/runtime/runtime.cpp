@@ -132,7 +132,6 @@ void Runtime::RunStarts() {
             c->pendingStart_ = false;
             if (c->destroyed_ || c->started_ || !c->enableCalled_) continue;
             c->started_ = true;
-            MayRun(*c);
             c->Start();
         }
         startsRunning_.clear();
@@ -142,12 +141,8 @@ void Runtime::RunStarts() {
 void Runtime::RunUpdates(bool late) {
     // Components added during the pass are appended; they have not started, so they wait.
     for (size_t i = 0; i < updatables_.size(); ++i) {
-        if (!updatables_[i].mayRun) continue;
-        Component* c = updatables_[i].component;
-        if (!c->started_ || !c->enableCalled_ || c->destroyed_) {
-            updatables_[i].mayRun = false;
-            continue;
-        }
+        Component* c = updatables_[i];
+        if (!c || !c->started_ || !c->enableCalled_ || c->destroyed_) continue;
         if (late) {
             c->LateUpdate();
         } else {
@@ -217,10 +212,7 @@ void Runtime::EndBuild() {
 // changed, and must not be kept.
 void Runtime::OnComponentAdded(Component& c) {
     ++structureVersion_;
-    if (c.WantsUpdate()) {
-        c.updateSlot_ = static_cast<uint32_t>(updatables_.size());
-        updatables_.push_back({&c, true});
-    }
+    if (c.WantsUpdate()) updatables_.push_back(&c);
     if (buildDepth_ == 0) {
         Sync(c);
         ++structureVersion_;
@@ -291,12 +283,6 @@ std::unordered_set<const Component*> Runtime::AllocatedComponents() const {
     return out;
 }
 
-void Runtime::MayRun(Component& c) {
-    if (c.updateSlot_ < updatables_.size() && updatables_[c.updateSlot_].component == &c) {
-        updatables_[c.updateSlot_].mayRun = true;
-    }
-}
-
 void Runtime::Sync(Component& c) {
     GameObject& go = *c.gameObject_;
     if (!go.activeInHierarchy_) routines_.StopAll(&c);
@@ -307,7 +293,6 @@ void Runtime::Sync(Component& c) {
     const bool shouldBeEnabled = go.activeInHierarchy_ && c.enabled_ && c.awoken_ && !c.destroyed_;
     if (shouldBeEnabled && !c.enableCalled_) {
         c.enableCalled_ = true;
-        MayRun(c);
         if (!c.started_ && !c.pendingStart_) {
             c.pendingStart_ = true;
             pendingStarts_.push_back(&c);
@@ -490,10 +475,7 @@ void Runtime::DestroyComponentNow(Component& c) {
 void Runtime::FreeGraveyard() {
     if (graveyard_.empty() && componentGraveyard_.empty()) return;
     auto dead = [](Component* c) { return c == nullptr || c->destroyed_; };
-    if (std::erase_if(updatables_, [&](const Updatable& u) { return dead(u.component); }) > 0) {
-        for (size_t i = 0; i < updatables_.size(); ++i)
-            updatables_[i].component->updateSlot_ = static_cast<uint32_t>(i);
-    }
+    std::erase_if(updatables_, dead);
     std::erase_if(pendingStarts_, dead);
     // Free in a loop: a destructor could in principle queue more.
     while (!graveyard_.empty() || !componentGraveyard_.empty()) {

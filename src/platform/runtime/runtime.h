@@ -171,16 +171,7 @@ class Runtime {
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> sceneRoots_;
     std::vector<Transform*> keptRoots_;  // DontDestroyOnLoad
-    // Components that want Update/LateUpdate, in the order they came. mayRun is false only
-    // once a pass found the component not running (not started, not enabled, destroyed): later
-    // passes skip it without reading it (inactive pooled objects stay listed) until it
-    // starts or is enabled again (MayRun).
-    struct Updatable {
-        Component* component;
-        bool mayRun;
-    };
-    std::vector<Updatable> updatables_;
-    void MayRun(Component& c);
+    std::vector<Component*> updatables_;
     std::vector<Component*> pendingStarts_;
     std::vector<Component*> startsRunning_;  // the pass of RunStarts under way
     std::vector<GameObject*> destroyQueue_;

@@ -1,3 +1,4 @@
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,6 +48,8 @@ class LifecycleTest : public TestWorld {
         return go.AddComponent<Recorder>(&events, label);
     }
     Events Take() { return std::exchange(events, {}); }
+    // Filled by VersionProbes, which note into it up to the runtime's end.
+    std::deque<uint64_t> versionsSeen;
 };
 
 TEST_F(LifecycleTest, SceneBuildWakesEverythingBeforeAnyStart) {
@@ -288,7 +291,7 @@ TEST_F(LifecycleTest, StructureVersionMovesOnAfterTheCallbacksOfAChange) {
          [](GameObject& go, VersionProbe&, GameObject&, uint64_t*) { Destroy(go); }},
     };
     for (const auto& c : cases) {
-        uint64_t seen = 0;
+        uint64_t& seen = versionsSeen.emplace_back(0);
         auto& go = Make("go");
         auto& probe = go.AddComponent<VersionProbe>(&seen);
         auto& hidden = Make("hidden");

@@ -11,7 +11,7 @@ int32_t Collider::layer() const {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    const uint64_t version = GameObject::hierarchyVersion();
+    const uint64_t version = gameObject().runtime().structureVersion();
     if (version != bodyVersion_) {
         body_ = GetComponentInParent<Rigidbody>();
         bodyVersion_ = version;

@@ -27,7 +27,7 @@ class Collider : public Component {
     // The object's layer (0..31), which layer masks select.
     int32_t layer() const;
     // The nearest Rigidbody on this object or an ancestor; null when none. Kept while the
-    // hierarchy stays as it is (see GameObject::hierarchyVersion).
+    // structure stays as it is (see Runtime::structureVersion).
     Rigidbody* attachedRigidbody() const;
 
     // The shape as it stands now in world space. Kept between calls while neither the

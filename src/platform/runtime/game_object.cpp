@@ -62,7 +62,6 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.gameObject_ = this;
     components_.push_back(std::move(component));
-    ++hierarchyVersion_;
     runtime_->OnComponentAdded(c);
     return c;
 }

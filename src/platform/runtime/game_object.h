@@ -45,10 +45,9 @@ class GameObject final : public Object {
 
     Transform& transform() const { return *transform_; }
 
-    // A number that changes whenever any object gains or loses a component or any transform
-    // changes parent: a look-up along the hierarchy (a collider's rigid body) may be kept
-    // while it stays the same.
-    static uint64_t hierarchyVersion() { return hierarchyVersion_; }
+    // The runtime that owns this object; its structureVersion() tells when a look-up along
+    // the hierarchy (a collider's rigid body) must be made again.
+    Runtime& runtime() const { return *runtime_; }
 
     template <class T, class... Args>
     T& AddComponent(Args&&... args);
@@ -92,7 +91,6 @@ class GameObject final : public Object {
     std::vector<std::unique_ptr<Component>> components_;
     size_t registryIndex_ = 0;
     uint64_t syncedInBuild_ = 0;  // the end of build that synced this subtree (Runtime::EndBuild)
-    static inline uint64_t hierarchyVersion_ = 1;
 };
 
 template <class T, class... Args>

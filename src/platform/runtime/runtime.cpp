@@ -153,7 +153,6 @@ void Runtime::RunUpdates(bool late) {
 
 GameObject& Runtime::CreateObject(std::string name, Transform* parent,
                                   std::unique_ptr<Transform> transform) {
-    ++structureVersion_;
     std::unique_ptr<GameObject> owned(new GameObject(*this, std::move(name)));
     GameObject& go = *owned;
     go.registryIndex_ = objects_.size();
@@ -171,10 +170,12 @@ GameObject& Runtime::CreateObject(std::string name, Transform* parent,
         sceneRoots_.push_back(&t);
     }
     go.activeInHierarchy_ = parent ? parent->gameObject().activeInHierarchy_ : true;
+    ++structureVersion_;
     if (buildDepth_ > 0) {
         buildQueue_.push_back(&t);
     } else {
         Sync(t);
+        ++structureVersion_;
     }
     return go;
 }
@@ -203,23 +204,36 @@ void Runtime::EndBuild() {
         t->gameObject().syncedInBuild_ = build;
         SyncSubtree(*t);
     }
+    ++structureVersion_;  // the objects woke and were enabled
 }
 
+// The structure version moves on as soon as a change stands (so that callbacks see it) and
+// again once its callbacks are done: a walk made while they ran may have seen the tree half
+// changed, and must not be kept.
 void Runtime::OnComponentAdded(Component& c) {
     ++structureVersion_;
     if (c.WantsUpdate()) updatables_.push_back(&c);
-    if (buildDepth_ == 0) Sync(c);
+    if (buildDepth_ == 0) {
+        Sync(c);
+        ++structureVersion_;
+    }
 }
 
 void Runtime::OnActiveChanged(Transform& t) {
-    ++structureVersion_;
     UpdateActiveFlags(t);
-    if (buildDepth_ == 0) SyncSubtree(t);
+    ++structureVersion_;
+    if (buildDepth_ == 0) {
+        SyncSubtree(t);
+        ++structureVersion_;
+    }
 }
 
 void Runtime::OnEnabledChanged(Component& c) {
     ++structureVersion_;
-    if (buildDepth_ == 0) Sync(c);
+    if (buildDepth_ == 0) {
+        Sync(c);
+        ++structureVersion_;
+    }
 }
 
 void Runtime::UpdateActiveFlags(Transform& t) {
@@ -414,7 +428,6 @@ void Runtime::DestroyNow(GameObject& root) {
         }
     }
     // Unlink the root, then move the whole subtree to the graveyard (freed at frame end).
-    ++GameObject::hierarchyVersion_;
     Transform& rt = root.transform();
     if (rt.parent_) {
         std::erase(rt.parent_->children_, &rt);
@@ -438,7 +451,7 @@ void Runtime::DestroyNow(GameObject& root) {
         owned->registryIndex_ = SIZE_MAX;
         graveyard_.push_back(std::move(owned));
     }
-    ++structureVersion_;  // the callbacks above may have walked the tree half torn down
+    ++structureVersion_;  // unlinked; the callbacks above may also have walked it half torn down
 }
 
 void Runtime::DestroyComponentNow(Component& c) {
@@ -455,8 +468,8 @@ void Runtime::DestroyComponentNow(Component& c) {
     if (it != list.end()) {
         componentGraveyard_.push_back(std::move(*it));
         list.erase(it);
-        ++GameObject::hierarchyVersion_;
     }
+    ++structureVersion_;  // off its object: a look-up made during the callbacks saw it there
 }
 
 void Runtime::FreeGraveyard() {

@@ -97,7 +97,9 @@ class Runtime {
     // Moves on with every change to which objects and components are alive, active and
     // enabled, and to where objects hang (creation, destruction and its request, parents,
     // activation, components added, enabled or disabled). Sibling order and poses are not
-    // counted. A pass that walks the hierarchy can keep its results while it stands still.
+    // counted. It moves on once a change and the callbacks it runs are done. A pass or a
+    // look-up that walks the hierarchy (the layout pass, a collider's rigid body) can keep its
+    // results while it stands still.
     uint64_t structureVersion() const { return structureVersion_; }
 
     // While building (scene builders, prefabs), new objects wake only when the outermost

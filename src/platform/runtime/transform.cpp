@@ -25,7 +25,6 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     Touch();
-    ++GameObject::hierarchyVersion_;
     if (parent_) {
         parent_->children_.push_back(this);
         gameObject().dontDestroyOnLoad_ = false;

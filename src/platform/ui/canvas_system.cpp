@@ -311,11 +311,11 @@ UiRaycastHit CanvasSystem::Raycast(Vector2 screenPoint) {
     return {};
 }
 
-std::vector<UiControlInfo> CanvasSystem::Controls() {
+std::vector<UiControlInfo> CanvasSystem::Controls(std::optional<std::string_view> named) {
     std::vector<UiControlInfo> out;
     for (Canvas* canvas : SortedCanvases()) {
         Walk(*canvas, [&](const Node& n) {
-            if (!n.rectTransform) return;
+            if (!n.rectTransform || (named && n.object->name() != *named)) return;
             auto bounds = [&] {
                 return ui_geometry::Bounds(ui_geometry::Corners(n.toScreen, n.rect));
             };

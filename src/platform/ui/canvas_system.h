@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/runtime/math.h"
@@ -53,8 +55,9 @@ class CanvasSystem : public RuntimeSystem {
     // there, and in it the one drawn last. Targets below a CanvasGroup that does not block
     // raycasts are passed through.
     UiRaycastHit Raycast(Vector2 screenPoint);
-    // Active, enabled controls and pointer-handler objects on screen, in draw order.
-    std::vector<UiControlInfo> Controls();
+    // Active, enabled controls and pointer-handler objects on screen, in draw order; with a
+    // name, only the objects of that name (a look-up of one control need not list them all).
+    std::vector<UiControlInfo> Controls(std::optional<std::string_view> named = std::nullopt);
     // Lays out every canvas now (local positions follow anchored positions and the screen).
     // While the hierarchy, the screen and the canvas settings stand still since the last
     // pass, only the elements whose local position was written directly are placed again

@@ -134,8 +134,7 @@ bool EventSystem::IsPointerOverUI() {
 
 std::optional<UiControlInfo> EventSystem::FindControl(std::string_view name) {
     std::optional<UiControlInfo> best;
-    for (const UiControlInfo& c : CanvasSystem::current().Controls()) {
-        if (c.gameObject->name() != name) continue;
+    for (const UiControlInfo& c : CanvasSystem::current().Controls(name)) {
         if (!best || c.interactable || !best->interactable) best = c;  // later ones are on top
     }
     return best;

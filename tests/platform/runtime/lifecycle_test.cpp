@@ -1,3 +1,4 @@
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,6 +48,8 @@ class LifecycleTest : public TestWorld {
         return go.AddComponent<Recorder>(&events, label);
     }
     Events Take() { return std::exchange(events, {}); }
+    // Filled by VersionProbes, which note into it up to the runtime's end.
+    std::deque<uint64_t> versionsSeen;
 };
 
 TEST_F(LifecycleTest, SceneBuildWakesEverythingBeforeAnyStart) {
@@ -156,6 +159,35 @@ TEST_F(LifecycleTest, DeactivationDisablesSubtreeAndStopsItsRoutines) {
     EXPECT_EQ(Take(), (Events{"p:OnEnable", "c:OnEnable"}));  // no second Awake
     Step(2);
     EXPECT_EQ(ticks, 3) << "stopped routines do not come back";
+    const Events frame{"p:Update", "c:Update", "p:LateUpdate", "c:LateUpdate"};
+    Events twoFrames = frame;
+    twoFrames.insert(twoFrames.end(), frame.begin(), frame.end());
+    EXPECT_EQ(Take(), twoFrames) << "updates come back with the object";
+}
+
+// The update pass passes over components that were found not running; each must be taken up
+// again, in its place, when it runs again, also after others before it left the list.
+TEST_F(LifecycleTest, ComponentsRunAgainInOrderOnceActiveAfterOthersLeft) {
+    auto& a = Make("a");
+    auto& b = Make("b");
+    auto& c = Make("c");
+    auto& d = Make("d");
+    auto& ra = Attach(a, "a");
+    Attach(b, "b");
+    Attach(c, "c");
+    auto& rd = Attach(d, "d");
+    Step();
+    c.SetActive(false);
+    rd.SetEnabled(false);
+    Step();  // both found not running
+    Destroy(ra);
+    Step();  // a leaves the list
+    Take();
+    c.SetActive(true);
+    rd.SetEnabled(true);
+    Step();
+    EXPECT_EQ(Take(), (Events{"c:OnEnable", "d:OnEnable", "b:Update", "c:Update", "d:Update",
+                              "b:LateUpdate", "c:LateUpdate", "d:LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DisabledComponentGetsNoUpdateAndStartWaitsForEnable) {
@@ -215,6 +247,62 @@ TEST_F(LifecycleTest, DestroyedComponentLeavesItsObject) {
     EXPECT_EQ(go.GetComponent<Recorder>(), nullptr);
     const Events got = Take();
     EXPECT_EQ(got.back(), "r:OnDestroy");
+}
+
+// Notes the structure version its callbacks saw last.
+class VersionProbe : public Component {
+  public:
+    explicit VersionProbe(uint64_t* seen) : seen_(seen) {}
+
+  protected:
+    void Awake() override { Note(); }
+    void OnEnable() override { Note(); }
+    void OnDisable() override { Note(); }
+    void OnDestroy() override { Note(); }
+
+  private:
+    void Note() { *seen_ = gameObject().runtime().structureVersion(); }
+    uint64_t* seen_;
+};
+
+// A walk made while a change's callbacks run may see the tree half changed (a component
+// still on its object, flags half set): once the change is done, the structure version must
+// have moved past every version those callbacks saw, or such a walk would be kept.
+TEST_F(LifecycleTest, StructureVersionMovesOnAfterTheCallbacksOfAChange) {
+    using Change = std::function<void(GameObject & go, VersionProbe & probe, GameObject & hidden,
+                                      uint64_t * seen)>;
+    const struct {
+        const char* what;
+        Change change;
+    } cases[] = {
+        {"component added", [](GameObject& go, VersionProbe&, GameObject&,
+                               uint64_t* seen) { go.AddComponent<VersionProbe>(seen); }},
+        {"component destroyed",
+         [](GameObject&, VersionProbe& p, GameObject&, uint64_t*) { Destroy(p); }},
+        {"component disabled",
+         [](GameObject&, VersionProbe& p, GameObject&, uint64_t*) { p.SetEnabled(false); }},
+        {"object deactivated",
+         [](GameObject& go, VersionProbe&, GameObject&, uint64_t*) { go.SetActive(false); }},
+        {"moved under an inactive parent",
+         [](GameObject& go, VersionProbe&, GameObject& hidden, uint64_t*) {
+             go.transform().SetParent(&hidden.transform());
+         }},
+        {"object destroyed",
+         [](GameObject& go, VersionProbe&, GameObject&, uint64_t*) { Destroy(go); }},
+    };
+    for (const auto& c : cases) {
+        uint64_t& seen = versionsSeen.emplace_back(0);
+        auto& go = Make("go");
+        auto& probe = go.AddComponent<VersionProbe>(&seen);
+        auto& hidden = Make("hidden");
+        hidden.SetActive(false);
+        Step();
+        seen = 0;
+        c.change(go, probe, hidden, &seen);
+        Step();  // destruction happens at the frame's end
+        ASSERT_NE(seen, 0u) << c.what << ": no callback ran";
+        EXPECT_GT(runtime().structureVersion(), seen) << c.what;
+    }
 }
 
 TEST_F(LifecycleTest, RefToOneOfManyStaysValidWhileOthersGo) {

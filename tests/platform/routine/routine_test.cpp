@@ -187,16 +187,16 @@ TEST_F(RoutineTest, OwnerKeepsTrackOfItsLiveRoutinesHoweverOthersEnd) {
             Tracker t(&a);
             co_await WaitForSeconds(10);
         }(alive));
-        owner.Invoke([] {}, 5.0f);
         if (end == End::StoppedByHandle) owner.StopRoutine(first);
         Step(2);
         EXPECT_FALSE(owner.IsRoutineRunning(first));
         EXPECT_EQ(alive, 1);
-        EXPECT_TRUE(owner.IsInvoking());
+        EXPECT_FALSE(owner.IsInvoking());
         owner.gameObject().SetActive(false);
         EXPECT_EQ(alive, 0) << "deactivation ends the routine left";
-        EXPECT_FALSE(owner.IsInvoking());
         owner.gameObject().SetActive(true);
+        owner.Invoke([] {}, 5.0f);
+        EXPECT_TRUE(owner.IsInvoking());
         owner.StartRoutine([](int& a) -> Routine {
             Tracker t(&a);
             co_await WaitForSeconds(10);

@@ -51,7 +51,9 @@ void CanvasManager::Start() {
     UpdateCoinUI(PlayerPrefManager::PlayerCoin(), false);
     SetActive(_tabAnimal, false);
     SetActive(_tabHybrid, true);
-    UpdateListItemChar(false);
+    // The plain list is laid out for the chosen animal's info; its cells then go to the
+    // hybrids at once, so the plain previews would be built only to be destroyed.
+    UpdateListItemChar(false, false);
     UpdateListItemChar(true);
 
     TutorialManager* tutorial = TutorialManager::Instance();

@@ -195,8 +195,9 @@ class CanvasManager : public Kovex::Base::Singleton<CanvasManager> {
     void TabAnimal_Click();
     void TabHybrid_Click();
     // Shows the plain animals or the hybrids in the pooled cells; finds the chosen animal's
-    // cell and hands a copy of its record to the fighter.
-    void UpdateListItemChar(bool isHybrid);
+    // cell and hands a copy of its record to the fighter. Without previews the cells get no
+    // 3D model: for a pass whose cells are dealt out again before anything shows them.
+    void UpdateListItemChar(bool isHybrid, bool withPreviews = true);
     void ItemCharacter_Click(ItemCharacterUI* item);
     void ShowAnimalInfo(const ::CharacterInfo& charInfor);
     ItemCharacterUI* GetFirstCharHybridInZooShop() const;  // the first cell of animal 4

@@ -108,7 +108,8 @@ void CanvasManager::TabHybrid_Click() {
 
 // ---- The list ----
 
-void CanvasManager::UpdateListItemChar(bool isHybrid) {
+void CanvasManager::UpdateListItemChar(bool isHybrid, bool withPreviews) {
+    static const engine::Prefab kNoPreview;
     std::vector<ItemCharacterDataRef> entries;
     for (const auto& entry : _listItemCharData) {
         if (entry && entry->CharacterInfo.IsHybrid == isHybrid) entries.push_back(entry);
@@ -121,7 +122,8 @@ void CanvasManager::UpdateListItemChar(bool isHybrid) {
     auto show = [&](ItemCharacterUI& cell, const ItemCharacterDataRef& entry) {
         // The cell shares the collection record (it writes the saved level into it).
         std::shared_ptr<::CharacterInfo> record(entry, &entry->CharacterInfo);
-        cell.SetDataItemUI(entry->CharacterInfo.ID, entry->Object3DUI, std::move(record),
+        cell.SetDataItemUI(entry->CharacterInfo.ID, withPreviews ? entry->Object3DUI : kNoPreview,
+                           std::move(record),
                            [this](ItemCharacterUI* item) { ItemCharacter_Click(item); });
     };
     for (size_t i = 0; i < std::min(e, c); ++i) {

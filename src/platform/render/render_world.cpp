@@ -6,6 +6,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/camera_brain.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/renderer.h"
 #include "platform/render/virtual_camera.h"
 #include "platform/runtime/time.h"
 
@@ -13,6 +14,33 @@ namespace engine {
 
 RenderWorld& RenderWorld::Current() {
     return Runtime::Current().GetSystem<RenderWorld>();
+}
+
+const std::vector<Renderer*>& RenderWorld::renderers() const {
+    if (rendererHoles_ == 0) return renderers_;
+    size_t kept = 0;
+    for (Renderer* r : renderers_) {
+        if (!r) continue;
+        r->worldIndex_ = kept;
+        renderers_[kept++] = r;
+    }
+    renderers_.resize(kept);
+    rendererHoles_ = 0;
+    return renderers_;
+}
+
+void RenderWorld::Add(Renderer& r) {
+    r.worldIndex_ = renderers_.size();
+    renderers_.push_back(&r);
+}
+
+void RenderWorld::Remove(Renderer& r) {
+    if (r.worldIndex_ >= renderers_.size() || renderers_[r.worldIndex_] != &r) return;
+    renderers_[r.worldIndex_] = nullptr;
+    r.worldIndex_ = SIZE_MAX;
+    ++rendererHoles_;
+    // Close up once most of the list is holes, so a list nobody reads stays small.
+    if (rendererHoles_ * 2 > renderers_.size() && rendererHoles_ >= 64) renderers();
 }
 
 std::vector<Camera*> RenderWorld::camerasByDepth() const {

@@ -55,7 +55,8 @@ class RenderWorld final : public RuntimeSystem {
     const std::vector<Camera*>& cameras() const { return cameras_; }
     std::vector<Camera*> camerasByDepth() const;
     const std::vector<RenderRequest>& renderRequests() const { return requests_; }
-    const std::vector<Renderer*>& renderers() const { return renderers_; }
+    // In the order they became live.
+    const std::vector<Renderer*>& renderers() const;
     const std::vector<Light*>& lights() const { return lights_; }
     const std::vector<ParticleSystem*>& particleSystems() const { return particleSystems_; }
     const std::vector<Animator*>& animators() const { return animators_; }
@@ -70,8 +71,8 @@ class RenderWorld final : public RuntimeSystem {
     // Called by the components as they become live and stop being live.
     void Add(Camera& c) { cameras_.push_back(&c); }
     void Remove(Camera& c) { std::erase(cameras_, &c); }
-    void Add(Renderer& r) { renderers_.push_back(&r); }
-    void Remove(Renderer& r) { std::erase(renderers_, &r); }
+    void Add(Renderer& r);
+    void Remove(Renderer& r);
     void Add(Light& l) { lights_.push_back(&l); }
     void Remove(Light& l) { std::erase(lights_, &l); }
     void Add(ParticleSystem& p) { particleSystems_.push_back(&p); }
@@ -97,7 +98,10 @@ class RenderWorld final : public RuntimeSystem {
 
   private:
     std::vector<Camera*> cameras_;
-    std::vector<Renderer*> renderers_;
+    // A scene's teardown takes off every renderer: a removal leaves a hole (found by the
+    // renderer's own index) and the list closes up, in order, when it is next read.
+    mutable std::vector<Renderer*> renderers_;
+    mutable size_t rendererHoles_ = 0;
     std::vector<Light*> lights_;
     std::vector<ParticleSystem*> particleSystems_;
     std::vector<Animator*> animators_;

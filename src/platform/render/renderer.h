@@ -9,6 +9,8 @@
 // default white material.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "platform/render/material.h"
@@ -50,7 +52,10 @@ class Renderer : public Component {
     bool WantsUpdate() const override { return false; }
 
   private:
+    friend class RenderWorld;
+
     Mesh mesh_;
+    size_t worldIndex_ = SIZE_MAX;  // its place in RenderWorld's list while live
     std::shared_ptr<Material> sharedMaterial_;
     bool ownsMaterial_ = false;
     ShadowCastingMode castShadows_ = ShadowCastingMode::On;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/runtime/component.h"
 #include "platform/runtime/time.h"
 
 namespace engine {
@@ -62,6 +63,8 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine, bool is
     e.owner = owner;
     e.root = routine.release();
     e.isInvoke = isInvoke;
+    e.counted = owner != nullptr;
+    if (owner) ++owner->liveRoutines_;
     const RoutineHandle handle{e.id};
     Resume(slot);
     return handle;
@@ -108,8 +111,15 @@ bool RoutineScheduler::Current(const Filed& f) const {
     return e.id == f.id && e.filing == f.filing && !e.stopped && e.root;
 }
 
+void RoutineScheduler::Release(Entry& e) {
+    if (!e.counted) return;
+    e.counted = false;
+    --e.owner->liveRoutines_;
+}
+
 void RoutineScheduler::Finish(uint32_t slot) {
     Entry& e = entries_[slot];
+    Release(e);
     if (e.root) {  // once per routine: its slot is freed at the next Compact
         e.root.destroy();
         finished_.push_back(slot);
@@ -125,6 +135,7 @@ void RoutineScheduler::StopWhere(Match match) {
     for (uint32_t slot = 0; slot < entries_.size(); ++slot) {
         Entry& e = entries_[slot];
         if (e.id == 0 || e.stopped || !match(e)) continue;
+        Release(e);  // a running routine's owner may be gone by the time its resume returns
         if (e.running) {
             e.stopped = true;  // destroyed when its resume returns
         } else {
@@ -140,10 +151,13 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopAll(Component* owner) {
+    // Every component torn down asks; most never started a routine.
+    if (owner && owner->liveRoutines_ == 0) return;
     StopWhere([&](const Entry& e) { return e.owner == owner; });
 }
 
 void RoutineScheduler::StopInvokes(Component* owner) {
+    if (owner && owner->liveRoutines_ == 0) return;
     StopWhere([&](const Entry& e) { return e.owner == owner && e.isInvoke; });
 }
 
@@ -154,6 +168,7 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
 }
 
 bool RoutineScheduler::HasInvokes(const Component* owner) const {
+    if (owner && owner->liveRoutines_ == 0) return false;
     return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
         return e.id != 0 && e.owner == owner && e.isInvoke && !e.stopped;
     });

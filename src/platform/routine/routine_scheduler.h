@@ -47,8 +47,9 @@ class RoutineScheduler {
         bool isInvoke = false;
         bool running = false;
         bool stopped = false;
-        bool timed = false;   // its current wait is in a timer queue
-        uint32_t filing = 0;  // counts the waits it was filed under; stale filings differ
+        bool timed = false;    // its current wait is in a timer queue
+        bool counted = false;  // counted in its owner's tally of live routines
+        uint32_t filing = 0;   // counts the waits it was filed under; stale filings differ
     };
     // A routine filed under its current wait.
     struct Filed {
@@ -63,6 +64,8 @@ class RoutineScheduler {
 
     void Resume(uint32_t slot);
     void Finish(uint32_t slot);
+    // Takes a stopping or finished routine off its owner's tally (once).
+    static void Release(Entry& e);
     void Compact();
     // Files the routine in its slot under the wait it is suspended on.
     void File(uint32_t slot);

@@ -8,6 +8,7 @@
 //   OnDestroy  at the end of the frame it was destroyed in, if it had woken.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -73,6 +74,7 @@ class Component : public Object {
     friend class GameObject;
     friend class Runtime;
     friend struct ComponentEvents;
+    friend class RoutineScheduler;
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
@@ -80,7 +82,8 @@ class Component : public Object {
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and no OnDisable since
     bool pendingStart_ = false;
-    bool destroyed_ = false;  // destruction requested
+    bool destroyed_ = false;     // destruction requested
+    uint32_t liveRoutines_ = 0;  // routines it owns that are neither finished nor stopped
 };
 
 // Lets runtime systems (physics, UI) deliver events to components.

@@ -347,8 +347,14 @@ std::vector<Transform*> Runtime::roots() const {
 }
 
 void Runtime::RemoveRoot(Transform& t) {
-    std::erase(sceneRoots_, &t);
-    std::erase(keptRoots_, &t);
+    // A root is listed once, in one of the lists. A scene's teardown removes its roots front
+    // to back: the search stops at once.
+    for (std::vector<Transform*>* list : {&sceneRoots_, &keptRoots_}) {
+        if (auto it = std::find(list->begin(), list->end(), &t); it != list->end()) {
+            list->erase(it);
+            return;
+        }
+    }
 }
 
 void Runtime::EndOfFrame() {

@@ -125,6 +125,43 @@ TEST_F(RenderTest, MaterialInstancesAreClonedOnFirstAccessOnly) {
     EXPECT_EQ(b.sharedMesh().type, PrimitiveType::Capsule);
 }
 
+// Renderers leave the list out of order, many at once (a scene torn down), and come back:
+// the list keeps the order in which the live ones became live.
+TEST_F(RenderTest, RenderWorldKeepsLiveOrderThroughRemovals) {
+    std::vector<MeshRenderer*> all;
+    for (int i = 0; i < 200; ++i)
+        all.push_back(&Make("r" + std::to_string(i)).AddComponent<MeshRenderer>());
+    RenderWorld& world = RenderWorld::Current();
+    auto expectLive = [&](const char* when) {
+        std::vector<Renderer*> want;
+        for (MeshRenderer* r : all) {
+            if (r->isActiveAndEnabled()) want.push_back(r);
+        }
+        EXPECT_EQ(world.renderers(), want) << when;
+    };
+    all[5]->SetEnabled(false);
+    all[0]->SetEnabled(false);
+    expectLive("two holes, read at once");
+    for (size_t i = 0; i < all.size(); i += 3)
+        all[i]->SetEnabled(false);
+    for (size_t i = all.size(); i-- > 100;)
+        all[i]->SetEnabled(false);
+    expectLive("most gone, closed up while removing");
+    all[0]->SetEnabled(true);
+    all[150]->SetEnabled(true);
+    // Back in the order they came back, after those that stayed.
+    std::vector<Renderer*> stayed;
+    for (size_t i = 0; i < 100; ++i) {
+        if (i % 3 != 0 && i != 5) stayed.push_back(all[i]);
+    }
+    stayed.push_back(all[0]);
+    stayed.push_back(all[150]);
+    EXPECT_EQ(world.renderers(), stayed);
+    all[0]->SetEnabled(false);  // a renderer removed again after coming back
+    stayed.erase(stayed.end() - 2);
+    EXPECT_EQ(world.renderers(), stayed);
+}
+
 TEST_F(RenderTest, RenderWorldListsLiveComponentsOnly) {
     auto& parent = Make("parent");
     auto& r = Make("r", &parent.transform()).AddComponent<MeshRenderer>();

@@ -164,6 +164,50 @@ TEST_F(RoutineTest, DestroyingTheOwnerEndsItsRoutines) {
     EXPECT_EQ(alive, 0);
 }
 
+// However its other routines ended (by themselves, stopped by handle, stopping themselves,
+// an invoke called), an owner still knows the ones it has left: its deactivation and its
+// destruction end them, and its invokes are still seen.
+TEST_F(RoutineTest, OwnerKeepsTrackOfItsLiveRoutinesHoweverOthersEnd) {
+    enum class End { ByItself, StoppedByHandle, StopsItself, InvokeCalled };
+    for (const End end :
+         {End::ByItself, End::StoppedByHandle, End::StopsItself, End::InvokeCalled}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        Host& owner = Make("owner").AddComponent<Host>();
+        RoutineHandle first;
+        if (end == End::InvokeCalled) {
+            owner.Invoke([] {}, 0.0f);
+        } else {
+            first = owner.StartRoutine([](Host& h, RoutineHandle& me, bool stopSelf) -> Routine {
+                co_await NextFrame();
+                if (stopSelf) h.StopRoutine(me);
+            }(owner, first, end == End::StopsItself));
+        }
+        int alive = 0;
+        owner.StartRoutine([](int& a) -> Routine {
+            Tracker t(&a);
+            co_await WaitForSeconds(10);
+        }(alive));
+        if (end == End::StoppedByHandle) owner.StopRoutine(first);
+        Step(2);
+        EXPECT_FALSE(owner.IsRoutineRunning(first));
+        EXPECT_EQ(alive, 1);
+        EXPECT_FALSE(owner.IsInvoking());
+        owner.gameObject().SetActive(false);
+        EXPECT_EQ(alive, 0) << "deactivation ends the routine left";
+        owner.gameObject().SetActive(true);
+        owner.Invoke([] {}, 5.0f);
+        EXPECT_TRUE(owner.IsInvoking());
+        owner.StartRoutine([](int& a) -> Routine {
+            Tracker t(&a);
+            co_await WaitForSeconds(10);
+        }(alive));
+        Destroy(owner.gameObject());
+        Step();
+        EXPECT_EQ(alive, 0) << "destruction ends a routine started after others ended";
+    }
+    EXPECT_EQ(runtime().routines().count(), 0u);
+}
+
 TEST_F(RoutineTest, InvokeAndCancelInvoke) {
     int calls = 0;
     host.Invoke([&] { ++calls; }, 0.5f);

@@ -29,26 +29,29 @@ void RectTransform::SetAnchorMax(Vector2 v) {
     SetAnchors(anchorMin_, v);
 }
 
-void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+template <class Change>
+void RectTransform::Reshape(Change&& change) {
+    // Changing the element's own settings leaves what it is placed in as it is: one look for
+    // placing it before the change (which keeps a directly written local position) and after.
     const Surroundings around = surroundings();
     Place(around);
-    anchorMin_ = min;
-    anchorMax_ = max;
+    change();
     SyncChildren(Place(around));
+}
+
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    Reshape([&] {
+        anchorMin_ = min;
+        anchorMax_ = max;
+    });
 }
 
 void RectTransform::SetPivot(Vector2 v) {
-    const Surroundings around = surroundings();
-    Place(around);
-    pivot_ = v;
-    SyncChildren(Place(around));
+    Reshape([&] { pivot_ = v; });
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
-    const Surroundings around = surroundings();
-    Place(around);
-    sizeDelta_ = v;
-    SyncChildren(Place(around));
+    Reshape([&] { sizeDelta_ = v; });
 }
 
 Vector2 RectTransform::anchoredPosition() const {
@@ -72,31 +75,28 @@ Vector2 RectTransform::offsetMax() const {
 }
 
 void RectTransform::SetOffsetMin(Vector2 v) {
-    const Surroundings around = surroundings();
     const Vector2 shift = v - offsetMin();
-    Place(around);
-    sizeDelta_ -= shift;
-    anchoredPosition_ += shift * (Vector2(1) - pivot_);
-    SyncChildren(Place(around));
+    Reshape([&] {
+        sizeDelta_ -= shift;
+        anchoredPosition_ += shift * (Vector2(1) - pivot_);
+    });
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
-    const Surroundings around = surroundings();
     const Vector2 shift = v - offsetMax();
-    Place(around);
-    sizeDelta_ += shift;
-    anchoredPosition_ += shift * pivot_;
-    SyncChildren(Place(around));
+    Reshape([&] {
+        sizeDelta_ += shift;
+        anchoredPosition_ += shift * pivot_;
+    });
 }
 
 void RectTransform::StretchToParent(Vector2 offsetMin, Vector2 offsetMax) {
-    const Surroundings around = surroundings();
-    Place(around);
-    anchorMin_ = {0, 0};
-    anchorMax_ = {1, 1};
-    sizeDelta_ = offsetMax - offsetMin;
-    anchoredPosition_ = offsetMin + sizeDelta_ * pivot_;
-    SyncChildren(Place(around));
+    Reshape([&] {
+        anchorMin_ = {0, 0};
+        anchorMax_ = {1, 1};
+        sizeDelta_ = offsetMax - offsetMin;
+        anchoredPosition_ = offsetMin + sizeDelta_ * pivot_;
+    });
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {

@@ -98,6 +98,10 @@ class RectTransform : public Transform {
     Rect Place(const Surroundings& around) const;  // Sync(); returns rect()
     // After a size change: children's anchor points moved. `ownRect` is rect().
     void SyncChildren(const Rect& ownRect) const;
+    // Places the element, applies `change` to its own settings, places it again and then its
+    // children (whose anchor points may have moved).
+    template <class Change>
+    void Reshape(Change&& change);
     // Local plane to screen pixels; `ownRect` receives rect().
     Matrix4 ScreenMatrix(Rect& ownRect) const;
 

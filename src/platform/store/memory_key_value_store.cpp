@@ -46,6 +46,20 @@ void MemoryKeyValueStore::DeleteKey(std::string_view key) {
     if (it != values_.end()) values_.erase(it);
 }
 
+bool MemoryKeyValueStore::Holds(std::string_view key, int32_t value) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return false;
+    const int32_t* held = std::get_if<int32_t>(&it->second);
+    return held && *held == value;
+}
+
+bool MemoryKeyValueStore::Holds(std::string_view key, std::string_view value) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return false;
+    const std::string* held = std::get_if<std::string>(&it->second);
+    return held && *held == value;
+}
+
 void MemoryKeyValueStore::DeleteAll() {
     values_.clear();
 }

@@ -26,6 +26,9 @@ class MemoryKeyValueStore final : public KeyValueStore {
     void DeleteAll() override;
 
     std::size_t size() const { return values_.size(); }
+    // Whether the key holds exactly this value, of this type.
+    bool Holds(std::string_view key, int32_t value) const;
+    bool Holds(std::string_view key, std::string_view value) const;
 
   private:
     // Lets lookups take a string_view without building a std::string per read.

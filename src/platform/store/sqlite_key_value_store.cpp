@@ -474,36 +474,56 @@ bool SqliteKeyValueStore::HasKey(std::string_view key) const {
     return mirror_.HasKey(key);
 }
 
+bool SqliteKeyValueStore::Saved(std::string_view key) const {
+    return unsaved_.empty() || unsaved_.find(key) == unsaved_.end();
+}
+
+void SqliteKeyValueStore::Committed(std::string_view key, bool done) {
+    if (done) {
+        ++commits_;
+        if (!unsaved_.empty()) {
+            const auto it = unsaved_.find(key);
+            if (it != unsaved_.end()) unsaved_.erase(it);
+        }
+    } else {
+        unsaved_.emplace(key);
+    }
+}
+
 void SqliteKeyValueStore::SetInt(std::string_view key, int32_t value) {
+    if (db_ && mirror_.Holds(key, value) && Saved(key)) return;
     mirror_.SetInt(key, value);
     if (!db_) return;
     const bool bound =
         BindText(upsert_, 1, key) && sqlite3_bind_int(upsert_, 2, value) == SQLITE_OK;
-    if (Commit(db_, upsert_, bound, path_, [&] { return fmt::format("save \"{}\"", key); }))
-        ++commits_;
+    Committed(key,
+              Commit(db_, upsert_, bound, path_, [&] { return fmt::format("save \"{}\"", key); }));
 }
 
 void SqliteKeyValueStore::SetString(std::string_view key, std::string_view value) {
+    if (db_ && mirror_.Holds(key, value) && Saved(key)) return;
     mirror_.SetString(key, value);
     if (!db_) return;
     const bool bound = BindText(upsert_, 1, key) && BindText(upsert_, 2, value);
-    if (Commit(db_, upsert_, bound, path_, [&] { return fmt::format("save \"{}\"", key); }))
-        ++commits_;
+    Committed(key,
+              Commit(db_, upsert_, bound, path_, [&] { return fmt::format("save \"{}\"", key); }));
 }
 
 void SqliteKeyValueStore::DeleteKey(std::string_view key) {
     mirror_.DeleteKey(key);
     if (!db_) return;
     const bool bound = BindText(delete_, 1, key);
-    if (Commit(db_, delete_, bound, path_, [&] { return fmt::format("delete \"{}\"", key); }))
-        ++commits_;
+    Committed(
+        key, Commit(db_, delete_, bound, path_, [&] { return fmt::format("delete \"{}\"", key); }));
 }
 
 void SqliteKeyValueStore::DeleteAll() {
     mirror_.DeleteAll();
     if (!db_) return;
-    if (Commit(db_, delete_all_, true, path_, [] { return std::string("delete every key"); }))
+    if (Commit(db_, delete_all_, true, path_, [] { return std::string("delete every key"); })) {
         ++commits_;
+        unsaved_.clear();
+    }
 }
 
 }  // namespace engine

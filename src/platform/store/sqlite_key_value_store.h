@@ -5,6 +5,8 @@
 // Durability: the journal is WAL with synchronous NORMAL, and every set or delete is its own
 // committed transaction, so once a call returns its change survives the process being killed
 // (a power cut may lose the last few). Reads come from an in-memory mirror loaded at open.
+// A set of the value the file already holds for that key commits nothing (many screens write
+// back what they read each time they open).
 //
 // Never refuses to start. At open, a file that is not a readable store (not a database,
 // truncated, failing its quick check, or without a `kv` table of the shape above) is renamed to
@@ -20,6 +22,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -64,6 +68,8 @@ class SqliteKeyValueStore final : public KeyValueStore {
     Attempt LoadMirror();
     Attempt Configure(bool create_table);
     void Close(bool checkpoint);
+    bool Saved(std::string_view key) const;           // the file holds what the mirror does
+    void Committed(std::string_view key, bool done);  // books a change's outcome
 
     std::string path_;
     MemoryKeyValueStore mirror_;
@@ -72,6 +78,9 @@ class SqliteKeyValueStore final : public KeyValueStore {
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* delete_all_ = nullptr;
     uint64_t commits_ = 0;
+    // Keys whose last change did not reach the file: the mirror holds a value the file lacks,
+    // so setting that value again must still be written.
+    std::set<std::string, std::less<>> unsaved_;
 };
 
 }  // namespace engine

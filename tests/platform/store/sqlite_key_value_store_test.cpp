@@ -149,6 +149,40 @@ TEST_F(SqliteStoreTest, CommitsCountTheChangesThatReachedTheFile) {
     EXPECT_EQ(memoryOnly.commits(), 0u);
 }
 
+// Screens write back what they read whenever they open; only a change is worth a commit. A
+// value that never reached the file (another writer held it) is written when it is set again.
+TEST_F(SqliteStoreTest, SettingTheValueTheFileHoldsCommitsNothing) {
+    {
+        SqliteKeyValueStore store(path_);
+        store.SetInt("coins", 5);
+        store.SetString("name", "n");
+    }
+    SqliteKeyValueStore store(path_);
+    store.SetInt("coins", 5);
+    store.SetString("name", "n");
+    EXPECT_EQ(store.commits(), 0u) << "the values read at open are the file's";
+    store.SetString("coins", "5");
+    store.SetInt("name", 0);
+    EXPECT_EQ(store.commits(), 2u) << "the same digits of another type are a change";
+    EXPECT_EQ(RawQuery(path_, "SELECT typeof(value) FROM kv WHERE key = 'coins'"), "text");
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.SetInt("coins", 6);  // waits for the lock, gives up, keeps 6 in memory
+    EXPECT_EQ(store.commits(), 2u);
+    EXPECT_EQ(store.GetInt("coins"), 6);
+    EXPECT_EQ(log_.sink().lines().size(), 1u);
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+
+    store.SetInt("coins", 6);
+    EXPECT_EQ(store.commits(), 3u);
+    EXPECT_EQ(RawQuery(path_, "SELECT value FROM kv WHERE key = 'coins'"), "6");
+    store.SetInt("coins", 6);
+    EXPECT_EQ(store.commits(), 3u);
+}
+
 TEST_F(SqliteStoreTest, ChangesSurviveAKillRightAfterTheCallsReturn) {
     {
         SqliteKeyValueStore store(path_);

@@ -475,19 +475,16 @@ bool SqliteKeyValueStore::HasKey(std::string_view key) const {
 }
 
 bool SqliteKeyValueStore::Saved(std::string_view key) const {
-    return unsaved_.empty() || unsaved_.find(key) == unsaved_.end();
+    return !unsaved_.contains(key);
 }
 
 void SqliteKeyValueStore::Committed(std::string_view key, bool done) {
-    if (done) {
-        ++commits_;
-        if (!unsaved_.empty()) {
-            const auto it = unsaved_.find(key);
-            if (it != unsaved_.end()) unsaved_.erase(it);
-        }
-    } else {
+    if (!done) {
         unsaved_.emplace(key);
+        return;
     }
+    ++commits_;
+    if (const auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
 }
 
 void SqliteKeyValueStore::SetInt(std::string_view key, int32_t value) {
